@@ -1,0 +1,15 @@
+# Every target of ours calls edgecart_target(name) to get the same warnings and sanitizer settings.
+add_library(edgecart_options INTERFACE)
+target_compile_options(edgecart_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                                  -Wno-missing-field-initializers)
+if(EDGECART_WERROR)
+  target_compile_options(edgecart_options INTERFACE -Werror)
+endif()
+if(EDGECART_SANITIZE)
+  target_compile_options(edgecart_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(edgecart_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+function(edgecart_target name)
+  target_link_libraries(${name} PRIVATE edgecart_options)
+endfunction()

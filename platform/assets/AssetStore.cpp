@@ -1,0 +1,433 @@
+#include "AssetStore.h"
+
+#include "LayerMask.h"
+#include "Log.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace ec {
+
+namespace {
+std::unique_ptr<AssetStore>& StoreSlot() {
+    static std::unique_ptr<AssetStore> store;
+    return store;
+}
+
+std::string JoinPath(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& p : parts) {
+        if (!out.empty() && p.front() != '[')
+            out += '.';
+        out += p;
+    }
+    return out;
+}
+} // namespace
+
+// Builds the objects of one file and reads their fields; one per file being loaded.
+class FileLoader final : public LoadContext {
+public:
+    FileLoader(AssetStore& s, std::string f, bool isTemplate) : store(s), file(std::move(f)), templateFile(isTemplate) {}
+
+    std::vector<std::unique_ptr<GameObject>> roots;
+
+    void BuildRoots(const nlohmann::json& objects) {
+        if (!objects.is_array())
+            FailHere("\"objects\" must be a list of objects");
+        for (const auto& spec : objects)
+            roots.push_back(Build(spec, nullptr));
+    }
+    void BuildSingle(const nlohmann::json& spec) { roots.push_back(Build(spec, nullptr)); }
+
+    // Second pass: fields and overrides, once every object of the file exists.
+    void ApplyFields() {
+        for (auto& p : pending) {
+            currentObject = p.objectPath;
+            nlohmann::json fields = nlohmann::json::object();
+            for (auto it = p.spec->begin(); it != p.spec->end(); ++it)
+                if (it.key() != "component" && it.key() != "enabled")
+                    fields[it.key()] = it.value();
+            if (p.spec->contains("enabled")) {
+                FieldScope scope(*this, "enabled");
+                if (!(*p.spec)["enabled"].is_boolean())
+                    Fail("expected true or false");
+                SetEnabled(*p.component, (*p.spec)["enabled"].get<bool>());
+            }
+            p.component->Type().read(*p.component, fields, *this);
+        }
+    }
+
+    GameObject* ResolveObject(const nlohmann::json& value) override {
+        if (value.is_null())
+            return nullptr;
+        if (value.is_object() && value.contains("asset")) {
+            if (!value["asset"].is_string())
+                Fail("\"asset\" must be a file path");
+            GameObject& t = store.LoadTemplate(value["asset"].get<std::string>());
+            if (value.contains("path")) {
+                Transform* sub = t.transform().Find(value["path"].get<std::string>());
+                if (!sub)
+                    Fail(fmt::format("no object at path '{}' in template {}", value["path"].get<std::string>(),
+                                     value["asset"].get<std::string>()));
+                return &sub->gameObject();
+            }
+            return &t;
+        }
+        if (!value.is_string())
+            Fail("a reference is an object path, {\"asset\": file} or null; got " + value.dump());
+        std::string path = value.get<std::string>();
+        GameObject* go = FindPath(path);
+        if (!go)
+            Fail(fmt::format("no object at path '{}'", path));
+        return go;
+    }
+
+    std::shared_ptr<Asset> LoadAsset(std::type_index type, const nlohmann::json& value) override {
+        if (value.is_string())
+            return store.LoadAsset(type, value.get<std::string>());
+        const AssetLoaderFn* loader = AssetLoaders::Find(type);
+        if (!loader)
+            Fail("no loader for this kind of asset");
+        auto asset = (*loader)(value, *this);
+        if (!asset)
+            Fail("the asset description was refused");
+        return asset;
+    }
+
+    [[noreturn]] void Fail(const std::string& what) override {
+        std::string msg = file;
+        if (!currentObject.empty())
+            msg += ": object '" + currentObject + "'";
+        if (!fieldPath.empty())
+            msg += ": field '" + JoinPath(fieldPath) + "'";
+        throw SceneLoadError(msg + ": " + what);
+    }
+
+private:
+    struct Pending {
+        Component* component;
+        const nlohmann::json* spec;
+        std::string objectPath;
+    };
+
+    AssetStore& store;
+    std::string file;
+    bool templateFile;
+    std::string currentObject;
+    std::vector<Pending> pending;
+    std::vector<nlohmann::json> ownedSpecs; // override specs rewritten for the second pass
+
+    [[noreturn]] void FailHere(const std::string& what) { Fail(what); }
+
+    static void SetEnabled(Component& c, bool value) {
+        if (auto* b = dynamic_cast<Behaviour*>(&c))
+            b->SetEnabled(value);
+        else if (!value)
+            throw SceneLoadError("only behaviours can be disabled");
+    }
+
+    GameObject* FindPath(const std::string& path) {
+        if (templateFile) {
+            if (roots.empty())
+                return nullptr;
+            if (path.empty() || path == ".")
+                return roots.front().get();
+            Transform* t = roots.front()->transform().Find(path);
+            return t ? &t->gameObject() : nullptr;
+        }
+        size_t slash = path.find('/');
+        std::string first = path.substr(0, slash);
+        for (auto& r : roots)
+            if (r->name == first) {
+                if (slash == std::string::npos)
+                    return r.get();
+                if (Transform* t = r->transform().Find(path.substr(slash + 1)))
+                    return &t->gameObject();
+            }
+        return nullptr;
+    }
+
+    std::string PathOf(const GameObject& go) const { return go.Path(); }
+
+    void ReadObjectBasics(const nlohmann::json& spec, GameObject& go) {
+        auto vec3 = [&](const char* key, auto setter) {
+            if (!spec.contains(key))
+                return;
+            FieldScope scope(*this, key);
+            Vector3 v;
+            FieldIO<Vector3>::Read(spec[key], v, *this);
+            setter(v);
+        };
+        if (spec.contains("name")) {
+            FieldScope scope(*this, "name");
+            FieldIO<std::string>::Read(spec["name"], go.name, *this);
+        }
+        currentObject = go.Path();
+        if (spec.contains("active")) {
+            FieldScope scope(*this, "active");
+            bool a = true;
+            FieldIO<bool>::Read(spec["active"], a, *this);
+            go.SetActive(a);
+        }
+        if (spec.contains("tag")) {
+            FieldScope scope(*this, "tag");
+            FieldIO<std::string>::Read(spec["tag"], go.tag, *this);
+        }
+        if (spec.contains("layer")) {
+            FieldScope scope(*this, "layer");
+            const auto& l = spec["layer"];
+            int layer = -1;
+            if (l.is_string())
+                layer = LayerMask::NameToLayer(l.get<std::string>());
+            else if (l.is_number_integer())
+                layer = l.get<int>();
+            if (layer < 0 || layer > 31)
+                Fail("unknown layer " + l.dump());
+            go.SetLayer(layer);
+        }
+        vec3("position", [&](Vector3 v) { go.transform().SetLocalPosition(v); });
+        if (spec.contains("rotation")) {
+            FieldScope scope(*this, "rotation");
+            Quaternion q;
+            FieldIO<Quaternion>::Read(spec["rotation"], q, *this);
+            go.transform().SetLocalRotation(q);
+        }
+        vec3("scale", [&](Vector3 v) { go.transform().SetLocalScale(v); });
+    }
+
+    static const std::set<std::string>& ObjectKeys() {
+        static const std::set<std::string> keys = {"name",       "active",   "tag",      "layer",
+                                                   "position",   "rotation", "scale",    "components",
+                                                   "children",   "template", "overrides"};
+        return keys;
+    }
+
+    void AddComponents(const nlohmann::json& list, GameObject& go) {
+        FieldScope scope(*this, "components");
+        if (!list.is_array())
+            Fail("expected a list of components");
+        for (const auto& spec : list) {
+            if (!spec.is_object() || !spec.contains("component") || !spec["component"].is_string())
+                Fail("each component needs \"component\": \"TypeName\"");
+            std::string typeName = spec["component"].get<std::string>();
+            if (typeName == "Transform") {
+                pending.push_back({&go.transform(), &spec, go.Path()});
+                continue;
+            }
+            const TypeInfo* type = TypeRegistry::Find(typeName);
+            if (!type)
+                Fail("unknown component '" + typeName + "'");
+            if (!type->create)
+                Fail("component '" + typeName + "' is abstract");
+            Component& c = go.AddComponent(*type);
+            pending.push_back({&c, &spec, go.Path()});
+        }
+    }
+
+    std::unique_ptr<GameObject> Build(const nlohmann::json& spec, GameObject* parent) {
+        if (!spec.is_object())
+            Fail("an object must be a JSON object, got " + spec.dump());
+        currentObject = (parent ? parent->Path() + "/" : std::string()) + (spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : std::string("?"));
+        for (auto it = spec.begin(); it != spec.end(); ++it)
+            if (!ObjectKeys().count(it.key())) {
+                FieldScope scope(*this, it.key());
+                Fail("unknown key of an object");
+            }
+        std::unique_ptr<GameObject> go;
+        if (spec.contains("template")) {
+            if (!spec["template"].is_string())
+                Fail("\"template\" must be a file path");
+            GameObject& t = store.LoadTemplate(spec["template"].get<std::string>());
+            go = CloneTree(t);
+        } else {
+            go = std::make_unique<GameObject>();
+            if (spec.contains("overrides"))
+                Fail("\"overrides\" only applies to a copy of a template");
+        }
+        go->parent = parent; // for paths in messages; the real link is made by the caller
+        ReadObjectBasics(spec, *go);
+        if (spec.contains("components"))
+            AddComponents(spec["components"], *go);
+        if (spec.contains("children")) {
+            if (!spec["children"].is_array())
+                Fail("\"children\" must be a list");
+            for (const auto& childSpec : spec["children"]) {
+                auto child = Build(childSpec, go.get());
+                currentObject = go->Path();
+                child->parent = go.get();
+                AttachChild(*go, std::move(child));
+            }
+        }
+        if (spec.contains("overrides"))
+            ApplyOverrides(spec["overrides"], *go);
+        go->parent = nullptr;
+        return go;
+    }
+
+    static void AttachChild(GameObject& parent, std::unique_ptr<GameObject> child);
+
+    void ApplyOverrides(const nlohmann::json& overrides, GameObject& root) {
+        if (!overrides.is_object())
+            Fail("\"overrides\" maps object paths to changes");
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            Transform* t = it.key().empty() ? &root.transform() : root.transform().Find(it.key());
+            if (!t)
+                Fail(fmt::format("override of '{}': no such object in the template", it.key()));
+            GameObject& target = t->gameObject();
+            const auto& change = it.value();
+            if (!change.is_object())
+                Fail("an override is an object");
+            for (auto k = change.begin(); k != change.end(); ++k)
+                if (k.key() != "components" && k.key() != "addComponents" && k.key() != "active" &&
+                    k.key() != "position" && k.key() != "rotation" && k.key() != "scale" && k.key() != "name" &&
+                    k.key() != "layer" && k.key() != "tag") {
+                    FieldScope scope(*this, k.key());
+                    Fail("unknown key of an override");
+                }
+            ReadObjectBasics(change, target);
+            if (change.contains("addComponents"))
+                AddComponents(change["addComponents"], target);
+            if (change.contains("components")) {
+                const auto& comps = change["components"];
+                if (!comps.is_object())
+                    Fail("override \"components\" maps a component type to field values");
+                for (auto c = comps.begin(); c != comps.end(); ++c) {
+                    const TypeInfo* type = TypeRegistry::Find(c.key());
+                    Component* comp = c.key() == "Transform" ? &target.transform()
+                                      : type                 ? target.GetComponent(*type)
+                                                             : nullptr;
+                    if (!comp)
+                        Fail(fmt::format("override of '{}': the object has no component {}", it.key(), c.key()));
+                    nlohmann::json spec = c.value();
+                    spec["component"] = c.key();
+                    ownedSpecs.push_back(std::move(spec));
+                    pending.push_back({comp, nullptr, target.Path()});
+                }
+            }
+        }
+    }
+
+public:
+    // Override specs live in ownedSpecs, which may grow while building; point at them only now.
+    void BindOwnedSpecs() {
+        size_t next = 0;
+        for (auto& p : pending)
+            if (!p.spec)
+                p.spec = &ownedSpecs[next++];
+    }
+};
+
+void FileLoader::AttachChild(GameObject& parent, std::unique_ptr<GameObject> child) {
+    child->parent = &parent;
+    parent.children.push_back(std::move(child));
+}
+
+// ---- AssetStore --------------------------------------------------------------------------------------------
+
+AssetStore& AssetStore::Install(Engine& engine, std::string rootDir) {
+    StoreSlot().reset(new AssetStore(engine, std::move(rootDir)));
+    AssetStore* s = StoreSlot().get();
+    engine.SetSceneLoader([s](const std::string& path, Scene& into) { s->LoadSceneFile(path, into); });
+    return *s;
+}
+
+AssetStore& AssetStore::Get() {
+    if (!StoreSlot())
+        throw std::logic_error("AssetStore::Get: no asset store is installed");
+    return *StoreSlot();
+}
+
+bool AssetStore::Installed() { return StoreSlot() != nullptr; }
+
+std::string AssetStore::FullPath(const std::string& relative) const {
+    if (!relative.empty() && relative.front() == '/')
+        return relative;
+    return root + "/" + relative;
+}
+
+void AssetStore::AddVirtualFile(const std::string& relativePath, nlohmann::json content) {
+    virtualFiles[relativePath] = std::move(content);
+}
+
+nlohmann::json AssetStore::ReadJson(const std::string& relativePath) {
+    if (auto it = virtualFiles.find(relativePath); it != virtualFiles.end())
+        return it->second;
+    std::string full = FullPath(relativePath);
+    std::ifstream in(full);
+    if (!in)
+        throw SceneLoadError(relativePath + ": cannot open " + full);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw SceneLoadError(relativePath + ": not valid JSON: " + e.what());
+    }
+}
+
+void AssetStore::LoadSceneFile(const std::string& relativePath, Scene& into) {
+    LoadSceneInto(ReadJson(relativePath), relativePath, into);
+}
+
+void AssetStore::LoadSceneInto(const nlohmann::json& data, const std::string& fileName, Scene& into) {
+    FileLoader loader(*this, fileName, false);
+    if (!data.is_object() || !data.contains("objects"))
+        loader.Fail("a scene file is {\"objects\": [...]}");
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (it.key() != "objects") {
+            FieldScope scope(loader, it.key());
+            loader.Fail("unknown key of a scene file");
+        }
+    loader.BuildRoots(data["objects"]);
+    loader.BindOwnedSpecs();
+    loader.ApplyFields();
+    into.AdoptAll(std::move(loader.roots));
+}
+
+GameObject& AssetStore::LoadTemplateFrom(const nlohmann::json& data, const std::string& fileName) {
+    FileLoader loader(*this, fileName, true);
+    loader.BuildSingle(data);
+    loader.BindOwnedSpecs();
+    loader.ApplyFields();
+    return engine.AddTemplate(std::move(loader.roots.front()));
+}
+
+GameObject& AssetStore::LoadTemplate(const std::string& relativePath) {
+    if (auto it = templates.find(relativePath); it != templates.end())
+        return *it->second;
+    for (const auto& f : loading)
+        if (f == relativePath)
+            throw SceneLoadError(relativePath + ": the template includes itself");
+    loading.push_back(relativePath);
+    try {
+        GameObject& t = LoadTemplateFrom(ReadJson(relativePath), relativePath);
+        loading.pop_back();
+        templates[relativePath] = &t;
+        return t;
+    } catch (...) {
+        loading.pop_back();
+        throw;
+    }
+}
+
+std::shared_ptr<Asset> AssetStore::LoadAsset(std::type_index type, const std::string& relativePath) {
+    auto key = std::make_pair(relativePath, type);
+    if (auto it = assets.find(key); it != assets.end())
+        return it->second;
+    const AssetLoaderFn* loader = AssetLoaders::Find(type);
+    if (!loader)
+        throw SceneLoadError(relativePath + ": no loader for this kind of asset");
+    FileLoader ctx(*this, relativePath, true);
+    auto asset = (*loader)(ReadJson(relativePath), ctx);
+    if (!asset)
+        throw SceneLoadError(relativePath + ": the asset was refused by its loader");
+    asset->path = relativePath;
+    assets[key] = asset;
+    return asset;
+}
+
+} // namespace ec

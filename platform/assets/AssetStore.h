@@ -1,0 +1,72 @@
+#pragma once
+// AssetStore: reads the game's data files under the assets folder: scenes, templates (prefabs, level
+// templates) and assets of the types that registered a loader (materials, clips, controllers, sprites).
+// Each file is read once; templates are kept by the engine as inert trees, assets are shared.
+//
+// Scene file:     {"objects": [object, ...]}
+// Template file:  object
+// object:         {"name": "Cart", "active": true, "layer": 0 | "Default", "tag": "Player",
+//                  "position": [x, y, z], "rotation": [ex, ey, ez] | [x, y, z, w], "scale": [x, y, z],
+//                  "components": [{"component": "Rigidbody", "enabled": true, "mass": 2, ...}],
+//                  "children": [object, ...]}
+//                 or a copy of a template with changes:
+//                 {"template": "carts/Cart.json", "name": ..., "position": ...,
+//                  "overrides": {"Body/Wheel": {"active": false, "components": {"MeshRenderer": {...}}}},
+//                  "components": [...added...], "children": [...added...]}
+// References to objects are paths from the top of the file: in a scene the first name is a root object;
+// in a template the path starts below the template's root ("" is the root itself). A reference to a
+// template is {"asset": "file.json"}. An asset field takes a file path or an inline JSON description.
+// Any error fails the whole load with a SceneLoadError naming the file, the object path and the field.
+
+#include "Engine.h"
+#include "FieldIO.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace ec {
+
+class AssetStore {
+public:
+    // Makes a store for this engine (replacing any earlier one) and sets the engine's scene loader.
+    static AssetStore& Install(Engine& engine, std::string rootDir);
+    static AssetStore& Get();
+    static bool Installed();
+
+    const std::string& Root() const { return root; }
+    std::string FullPath(const std::string& relative) const;
+
+    // Reads and parses a data file; a missing file or bad JSON throws SceneLoadError naming it.
+    nlohmann::json ReadJson(const std::string& relativePath);
+    // Serves a file from memory instead of the disk (tests, generated content).
+    void AddVirtualFile(const std::string& relativePath, nlohmann::json content);
+
+    void LoadSceneFile(const std::string& relativePath, Scene& into);
+    void LoadSceneInto(const nlohmann::json& data, const std::string& fileName, Scene& into);
+    GameObject& LoadTemplate(const std::string& relativePath);
+    GameObject& LoadTemplateFrom(const nlohmann::json& data, const std::string& fileName);
+
+    std::shared_ptr<Asset> LoadAsset(std::type_index type, const std::string& relativePath);
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& relativePath) {
+        return std::dynamic_pointer_cast<T>(LoadAsset(typeid(T), relativePath));
+    }
+
+private:
+    AssetStore(Engine& e, std::string rootDir) : engine(e), root(std::move(rootDir)) {}
+
+    Engine& engine;
+    std::string root;
+    std::map<std::string, nlohmann::json> virtualFiles;
+    std::map<std::string, GameObject*> templates;
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> assets;
+    std::vector<std::string> loading; // files being loaded, to refuse cycles
+
+    friend class FileLoader;
+};
+
+} // namespace ec

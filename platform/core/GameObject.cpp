@@ -1,0 +1,100 @@
+#include "GameObject.h"
+
+#include "Engine.h"
+#include "Log.h"
+#include "Scene.h"
+
+#include <algorithm>
+
+namespace ec {
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {
+    auto t = std::make_unique<Transform>();
+    t->owner = this;
+    transformComponent = t.get();
+    components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Children first, then components; the transform goes last with the component list.
+    children.clear();
+    while (components.size() > 1)
+        components.pop_back();
+    components.clear();
+}
+
+void GameObject::SetLayer(int value) {
+    if (value < 0 || value > 31) {
+        Log::Errorf("GameObject '{}': layer {} is outside 0..31; kept {}", name, value, layer);
+        return;
+    }
+    layer = value;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf == value)
+        return;
+    activeSelf = value;
+    bool parentActive = !parent || parent->activeInHierarchy;
+    if (!parentActive)
+        return; // nothing changes in the hierarchy until the parent becomes active
+    if (scene) {
+        if (value)
+            Engine::Current().GetLifecycle().ActivateTree(*this);
+        else
+            Engine::Current().GetLifecycle().DeactivateTree(*this);
+    } else {
+        ForEachInTree([](GameObject& go) {
+            go.activeInHierarchy = go.activeSelf && (!go.parent || go.parent->activeInHierarchy);
+        });
+    }
+}
+
+std::string GameObject::Path() const {
+    std::string p = name;
+    for (const GameObject* go = parent; go; go = go->parent)
+        p = go->name + "/" + p;
+    return p;
+}
+
+Component* GameObject::GetComponent(const TypeInfo& type) const {
+    for (const auto& c : components)
+        if (!c->destroying && c->Type().IsA(type))
+            return c.get();
+    return nullptr;
+}
+
+Component& GameObject::AddComponent(const TypeInfo& type) {
+    if (!type.create)
+        throw std::logic_error("AddComponent: " + type.name + " cannot be created (abstract type)");
+    return Attach(type.create());
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> c) {
+    c->owner = this;
+    Component& ref = *c;
+    components.push_back(std::move(c));
+    if (scene && activeInHierarchy)
+        Engine::Current().GetLifecycle().ActivateTree(*this); // awakens just the new component; the others are awake already
+    return ref;
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    bool isPath = nameOrPath.find('/') != std::string_view::npos;
+    for (Scene* s : Engine::Current().LoadedScenes()) {
+        GameObject* found = nullptr;
+        s->ForEachObject(
+            [&](GameObject& go) {
+                if (found || !go.activeInHierarchy)
+                    return;
+                if (isPath ? go.Path() == nameOrPath : go.name == nameOrPath)
+                    found = &go;
+            },
+            false);
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace ec

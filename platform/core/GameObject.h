@@ -1,0 +1,177 @@
+#pragma once
+// GameObject: a named node of a scene with a Transform, ordered children it owns, components it owns, a
+// layer (0..31), a tag and an active-self flag. It is active in the hierarchy when it and all its ancestors
+// are active. Objects outside any scene are templates: inert trees that receive no hooks and are copied
+// by Instantiate (Engine.h).
+
+#include "Component.h"
+#include "Transform.h"
+#include "TypeInfo.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ec {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    Transform& transform() const { return *transformComponent; }
+    int Layer() const { return layer; }
+    void SetLayer(int value);
+
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
+    // Runs OnEnable/OnDisable (and the first Awake) of everything whose activity changes, at once.
+    void SetActive(bool value);
+
+    // The scene it lives in; null for templates and objects not yet placed.
+    Scene* GetScene() const { return scene; }
+    bool IsTemplate() const { return scene == nullptr; }
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    GameObject* Parent() const { return parent; }
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children; }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // Slash-separated names from the scene's top level, e.g. "MainCanvas/TapToStartPanel/Button".
+    std::string Path() const;
+
+    template <class T>
+    T* GetComponent() const;
+    Component* GetComponent(const TypeInfo& type) const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // Depth first, the object itself first; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The object itself, then its parent, and so on up.
+    template <class T>
+    T* GetComponentInParent() const;
+
+    template <class T>
+    T& AddComponent();
+    Component& AddComponent(const TypeInfo& type);
+
+    // Depth first, this object first (the order of every tree walk in the engine).
+    template <class Fn>
+    void ForEachInTree(Fn&& fn, bool includeInactive = true);
+
+    // Static look-ups over the loaded scenes: the first active object with this name, or with this path.
+    static GameObject* Find(std::string_view nameOrPath);
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class Engine;
+    friend class Lifecycle;
+    friend class Cloner;
+    friend class FileLoader;
+
+    Transform* transformComponent = nullptr;
+    GameObject* parent = nullptr;
+    Scene* scene = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children;
+    std::vector<std::unique_ptr<Component>> components;
+    int layer = 0;
+    bool activeSelf = true;
+    bool activeInHierarchy = true;
+    bool destroying = false;
+
+    Component& Attach(std::unique_ptr<Component> c);
+};
+
+// ---- templates ----------------------------------------------------------------------------------------------
+
+template <class T>
+T* GameObject::GetComponent() const {
+    if constexpr (std::is_same_v<T, Transform>)
+        return transformComponent;
+    for (const auto& c : components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying)
+            return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying)
+            out.push_back(t);
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    GetComponents(out);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy && scene)
+        return nullptr;
+    if (T* t = GetComponent<T>())
+        return t;
+    for (const auto& child : children)
+        if (T* t = child->GetComponentInChildren<T>(includeInactive))
+            return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    const_cast<GameObject*>(this)->ForEachInTree(
+        [&](GameObject& go) {
+            if (includeInactive || go.activeInHierarchy || !go.scene)
+                go.GetComponents(out);
+        },
+        includeInactive);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* go = this; go; go = go->parent)
+        if (T* t = go->GetComponent<T>())
+            return t;
+    return nullptr;
+}
+
+template <class T>
+T& GameObject::AddComponent() {
+    return static_cast<T&>(Attach(std::make_unique<T>()));
+}
+
+template <class Fn>
+void GameObject::ForEachInTree(Fn&& fn, bool includeInactive) {
+    if (!includeInactive && !activeSelf)
+        return;
+    fn(*this);
+    // Index loop: the callback may add children.
+    for (size_t i = 0; i < children.size(); ++i)
+        children[i]->ForEachInTree(fn, includeInactive);
+}
+
+template <class T>
+T* ReferenceTargetAs(GameObject* go) {
+    if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>)
+        return go;
+    else
+        return go->GetComponent<T>();
+}
+
+} // namespace ec

@@ -1,0 +1,111 @@
+#include "Log.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ec {
+
+namespace {
+std::vector<std::shared_ptr<LogSink>>& Sinks() {
+    static std::vector<std::shared_ptr<LogSink>> sinks;
+    return sinks;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+std::string ColourTagsToAnsi(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, 8, "<color=#") == 0 && i + 15 <= text.size() && text[i + 14] == '>') {
+            int rgb[3];
+            bool ok = true;
+            for (int c = 0; c < 3; ++c) {
+                int hi = HexDigit(text[i + 8 + c * 2]), lo = HexDigit(text[i + 9 + c * 2]);
+                ok = ok && hi >= 0 && lo >= 0;
+                rgb[c] = hi * 16 + lo;
+            }
+            if (ok) {
+                out += fmt::format("\x1b[38;2;{};{};{}m", rgb[0], rgb[1], rgb[2]);
+                i += 15;
+                continue;
+            }
+        }
+        if (text.compare(i, 8, "</color>") == 0) {
+            out += "\x1b[0m";
+            i += 8;
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+TerminalSink::TerminalSink(bool colours_) : colours(colours_) {}
+
+void TerminalSink::Write(LogLevel level, std::string_view text) {
+    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    std::string line = colours ? ColourTagsToAnsi(text) : std::string(text);
+    std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
+}
+
+FileSink::FileSink(const std::string& path) : file(std::fopen(path.c_str(), "a")) {}
+
+FileSink::~FileSink() {
+    if (file)
+        std::fclose(file);
+}
+
+void FileSink::Write(LogLevel level, std::string_view text) {
+    if (!file)
+        return;
+    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    std::fprintf(file, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+    std::fflush(file);
+}
+
+void CaptureSink::Write(LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); }
+
+std::vector<std::string> CaptureSink::Texts() const {
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (const auto& l : lines)
+        out.push_back(l.text);
+    return out;
+}
+
+bool CaptureSink::Contains(std::string_view text) const { return Count(text) > 0; }
+
+size_t CaptureSink::Count(std::string_view text) const {
+    return static_cast<size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; }));
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    // Copy: a sink may add or remove sinks while writing.
+    auto sinks = Sinks();
+    for (auto& s : sinks)
+        s->Write(level, text);
+}
+
+void Log::AddSink(std::shared_ptr<LogSink> sink) { Sinks().push_back(std::move(sink)); }
+
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) { std::erase(Sinks(), sink); }
+
+void Log::ClearSinks() { Sinks().clear(); }
+
+void Log::UseTerminal() { AddSink(std::make_shared<TerminalSink>(isatty(STDERR_FILENO) != 0)); }
+
+} // namespace ec

@@ -1,0 +1,50 @@
+#pragma once
+// The headless scene fixture: a fresh engine per test with a fixed frame time (1/60 s), seeded random
+// numbers, the log captured line by line, and helpers to run frames or seconds and to load a scene or a
+// template from a JSON string.
+
+#include "Engine.h"
+#include "Log.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+namespace ec::test {
+
+class SceneTest : public ::testing::Test {
+protected:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    SceneTest();
+    ~SceneTest() override;
+
+    void RunFrames(int n) { engine->RunFrames(n, kFrameTime); }
+    // Frames until at least `seconds` of game time have passed.
+    void RunSeconds(float seconds);
+
+    Scene& scene() { return engine->ActiveScene(); }
+    GameObject& Create(const std::string& name, GameObject* parent = nullptr) {
+        return scene().CreateObject(name, parent);
+    }
+
+    // Loads scene data into a new active scene; throws SceneLoadError like a broken file would.
+    Scene& LoadScene(const std::string& json, const std::string& fileName = "test.json");
+    // Loads a template (inert, owned by the engine) from a JSON object.
+    GameObject& LoadTemplate(const std::string& json, const std::string& fileName = "template.json");
+
+    const std::vector<LogLine>& Lines() const { return log->Lines(); }
+    std::vector<std::string> Texts() const { return log->Texts(); }
+    bool Logged(const std::string& line) const { return log->Contains(line); }
+    size_t CountLogged(const std::string& line) const { return log->Count(line); }
+
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<CaptureSink> log;
+};
+
+// The assets folder of the repository (tests get EDGECART_ASSETS from CTest).
+std::string AssetsDir();
+
+} // namespace ec::test
