@@ -4,7 +4,6 @@
 #include "Log.h"
 
 #include <fmt/format.h>
-
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -31,7 +30,8 @@ std::string JoinPath(const std::vector<std::string>& parts) {
 // Builds the objects of one file and reads their fields; one per file being loaded.
 class FileLoader final : public LoadContext {
 public:
-    FileLoader(AssetStore& s, std::string f, bool isTemplate) : store(s), file(std::move(f)), templateFile(isTemplate) {}
+    FileLoader(AssetStore& s, std::string f, bool isTemplate)
+        : store(s), file(std::move(f)), templateFile(isTemplate) {}
 
     std::vector<std::unique_ptr<GameObject>> roots;
 
@@ -71,8 +71,8 @@ public:
             if (value.contains("path")) {
                 Transform* sub = t.transform().Find(value["path"].get<std::string>());
                 if (!sub)
-                    Fail(fmt::format("no object at path '{}' in template {}", value["path"].get<std::string>(),
-                                     value["asset"].get<std::string>()));
+                    Fail(fmt::format("no object at path '{}' in template {}",
+                                     value["path"].get<std::string>(), value["asset"].get<std::string>()));
                 return &sub->gameObject();
             }
             return &t;
@@ -200,9 +200,9 @@ private:
     }
 
     static const std::set<std::string>& ObjectKeys() {
-        static const std::set<std::string> keys = {"name",       "active",   "tag",      "layer",
-                                                   "position",   "rotation", "scale",    "components",
-                                                   "children",   "template", "overrides"};
+        static const std::set<std::string> keys = {"name",     "active",   "tag",      "layer",
+                                                   "position", "rotation", "scale",    "components",
+                                                   "children", "template", "overrides"};
         return keys;
     }
 
@@ -231,7 +231,9 @@ private:
     std::unique_ptr<GameObject> Build(const nlohmann::json& spec, GameObject* parent) {
         if (!spec.is_object())
             Fail("an object must be a JSON object, got " + spec.dump());
-        currentObject = (parent ? parent->Path() + "/" : std::string()) + (spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : std::string("?"));
+        currentObject = (parent ? parent->Path() + "/" : std::string()) +
+                        (spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>()
+                                                                           : std::string("?"));
         for (auto it = spec.begin(); it != spec.end(); ++it)
             if (!ObjectKeys().count(it.key())) {
                 FieldScope scope(*this, it.key());
@@ -283,8 +285,8 @@ private:
                 Fail("an override is an object");
             for (auto k = change.begin(); k != change.end(); ++k)
                 if (k.key() != "components" && k.key() != "addComponents" && k.key() != "active" &&
-                    k.key() != "position" && k.key() != "rotation" && k.key() != "scale" && k.key() != "name" &&
-                    k.key() != "layer" && k.key() != "tag") {
+                    k.key() != "position" && k.key() != "rotation" && k.key() != "scale" &&
+                    k.key() != "name" && k.key() != "layer" && k.key() != "tag") {
                     FieldScope scope(*this, k.key());
                     Fail("unknown key of an override");
                 }
@@ -301,7 +303,8 @@ private:
                                       : type                 ? target.GetComponent(*type)
                                                              : nullptr;
                     if (!comp)
-                        Fail(fmt::format("override of '{}': the object has no component {}", it.key(), c.key()));
+                        Fail(fmt::format("override of '{}': the object has no component {}", it.key(),
+                                         c.key()));
                     nlohmann::json spec = c.value();
                     spec["component"] = c.key();
                     ownedSpecs.push_back(std::move(spec));
@@ -326,7 +329,8 @@ void FileLoader::AttachChild(GameObject& parent, std::unique_ptr<GameObject> chi
     parent.children.push_back(std::move(child));
 }
 
-// ---- AssetStore --------------------------------------------------------------------------------------------
+// ---- AssetStore
+// --------------------------------------------------------------------------------------------
 
 AssetStore& AssetStore::Install(Engine& engine, std::string rootDir) {
     StoreSlot().reset(new AssetStore(engine, std::move(rootDir)));
@@ -341,7 +345,9 @@ AssetStore& AssetStore::Get() {
     return *StoreSlot();
 }
 
-bool AssetStore::Installed() { return StoreSlot() != nullptr; }
+bool AssetStore::Installed() {
+    return StoreSlot() != nullptr;
+}
 
 std::string AssetStore::FullPath(const std::string& relative) const {
     if (!relative.empty() && relative.front() == '/')

@@ -21,10 +21,9 @@
 #include "Engine.h"
 #include "FieldIO.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
 

@@ -6,7 +6,8 @@
 namespace ec {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> k) : keys(std::move(k)) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 void AnimationCurve::AddKey(Keyframe k) {
@@ -22,7 +23,8 @@ float AnimationCurve::Evaluate(float t) const {
         return keys.front().value;
     if (t >= keys.back().time)
         return keys.back().value;
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& key) { return v < key.time; });
+    auto it = std::upper_bound(keys.begin(), keys.end(), t,
+                               [](float v, const Keyframe& key) { return v < key.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     float dt = b.time - a.time;

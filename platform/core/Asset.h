@@ -4,10 +4,9 @@
 // the file by its path, or describes the asset inline as a JSON object. Each asset type registers one
 // loader, which the scene loader calls with the parsed JSON.
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
 
@@ -27,9 +26,8 @@ class AssetLoaders {
 public:
     template <class T>
     static void Register(std::function<std::shared_ptr<T>(const nlohmann::json&, LoadContext&)> fn) {
-        Add(typeid(T), [fn](const nlohmann::json& j, LoadContext& ctx) -> std::shared_ptr<Asset> {
-            return fn(j, ctx);
-        });
+        Add(typeid(T),
+            [fn](const nlohmann::json& j, LoadContext& ctx) -> std::shared_ptr<Asset> { return fn(j, ctx); });
     }
     static void Add(std::type_index type, AssetLoaderFn fn);
     static const AssetLoaderFn* Find(std::type_index type);

@@ -1,19 +1,25 @@
 #include "Component.h"
 
+#include "Engine.h"
 #include "GameObject.h"
 #include "Log.h"
 #include "Routine.h"
-#include "Engine.h"
 
 namespace ec {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
-const std::string& Component::name() const { return owner->name; }
+const std::string& Component::name() const {
+    return owner->name;
+}
 
-bool Component::IsActiveAndEnabled() const { return enabledFlag && owner && owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabledFlag && owner && owner->ActiveInHierarchy();
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (enabledFlag == value)
@@ -40,8 +46,12 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return Engine::Current().Routines().Start(std::move(routine), Id(), owner->name);
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) { Engine::Current().Routines().Stop(handle); }
+void Behaviour::StopCoroutine(RoutineHandle handle) {
+    Engine::Current().Routines().Stop(handle);
+}
 
-void Behaviour::StopAllCoroutines() { Engine::Current().Routines().StopOwnedBy(Id()); }
+void Behaviour::StopAllCoroutines() {
+    Engine::Current().Routines().StopOwnedBy(Id());
+}
 
 } // namespace ec

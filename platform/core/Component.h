@@ -108,16 +108,18 @@ public:
 };
 
 // Declares the reflection glue of a component type. Put it first in the class body.
-#define EC_COMPONENT(Type_, Base_)                                                                             \
-public:                                                                                                        \
-    using Super = Base_;                                                                                       \
-    static constexpr const char* kTypeName = #Type_;                                                           \
-    const ::ec::TypeInfo& Type() const override { return ::ec::TypeOf<Type_>(); }                              \
-                                                                                                               \
-private:                                                                                                       \
-    template <class>                                                                                           \
-    friend struct ::ec::TypeInfoBuilder;                                                                       \
-                                                                                                               \
+#define EC_COMPONENT(Type_, Base_)                                                                           \
+public:                                                                                                      \
+    using Super = Base_;                                                                                     \
+    static constexpr const char* kTypeName = #Type_;                                                         \
+    const ::ec::TypeInfo& Type() const override {                                                            \
+        return ::ec::TypeOf<Type_>();                                                                        \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
+    template <class>                                                                                         \
+    friend struct ::ec::TypeInfoBuilder;                                                                     \
+                                                                                                             \
 public:
 
 } // namespace ec

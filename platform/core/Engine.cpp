@@ -11,7 +11,9 @@ namespace ec {
 namespace {
 Engine* current = nullptr;
 
-uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.slot) << 32) | id.generation; }
+uint64_t Key(ObjectId id) {
+    return (static_cast<uint64_t>(id.slot) << 32) | id.generation;
+}
 } // namespace
 
 Engine::Engine() {
@@ -38,19 +40,22 @@ Engine& Engine::Current() {
     return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
 void Engine::ReportException(const char* where, const Component* c, const std::exception& e) {
     if (c)
-        Log::Errorf("{} in {}.{} on '{}': {}", dynamic_cast<const NullReferenceError*>(&e) ? "NullReferenceError"
-                                                                                             : "Exception",
+        Log::Errorf("{} in {}.{} on '{}': {}",
+                    dynamic_cast<const NullReferenceError*>(&e) ? "NullReferenceError" : "Exception",
                     c->Type().name, where, c->gameObject().Path(), e.what());
     else
         Log::Errorf("Exception in {}: {}", where, e.what());
 }
 
 void Engine::Frame(float realDeltaTime) {
-    float dt = fixedFrameTime > 0 ? fixedFrameTime : std::clamp(realDeltaTime, 0.0f, TimeState::kMaxDeltaTime);
+    float dt =
+        fixedFrameTime > 0 ? fixedFrameTime : std::clamp(realDeltaTime, 0.0f, TimeState::kMaxDeltaTime);
     ++time.frameCount;
     time.deltaTime = dt;
     time.time += dt;
@@ -121,7 +126,9 @@ void Engine::Quit() {
     quitRequested = true;
 }
 
-void Engine::SetPaused(bool paused) { lifecycle.CallPause(paused); }
+void Engine::SetPaused(bool paused) {
+    lifecycle.CallPause(paused);
+}
 
 Scene& Engine::ActiveScene() {
     if (!activeScene)
@@ -150,8 +157,8 @@ Scene& Engine::NewScene(std::string name) {
 
 Scene& Engine::LoadSceneNow(int index) {
     if (index < 0 || index >= static_cast<int>(sceneList.size()))
-        throw std::out_of_range("LoadScene: no scene at position " + std::to_string(index) + " of the scene list (" +
-                                std::to_string(sceneList.size()) + " scenes)");
+        throw std::out_of_range("LoadScene: no scene at position " + std::to_string(index) +
+                                " of the scene list (" + std::to_string(sceneList.size()) + " scenes)");
     const std::string& path = sceneList[static_cast<size_t>(index)];
     ReplaceActiveScene(std::make_unique<Scene>(path, index));
     if (!sceneLoader)
@@ -236,7 +243,9 @@ private:
     }
 };
 
-std::unique_ptr<GameObject> CloneTree(const GameObject& original) { return Cloner().Copy(original); }
+std::unique_ptr<GameObject> CloneTree(const GameObject& original) {
+    return Cloner().Copy(original);
+}
 
 namespace {
 Scene& SceneFor(Transform* parent) {
@@ -250,7 +259,8 @@ GameObject& Instantiate(const GameObject& original, Transform* parent, bool worl
     auto tree = CloneTree(original);
     tree->name = original.name + "(Clone)";
     if (worldPositionStays)
-        tree->transform().SetLocalPositionAndRotation(original.transform().Position(), original.transform().Rotation());
+        tree->transform().SetLocalPositionAndRotation(original.transform().Position(),
+                                                      original.transform().Rotation());
     if (parent && !parent->gameObject().GetScene())
         return Engine::Current().AttachToTemplate(parent->gameObject(), std::move(tree)); // no hooks
     Scene& scene = SceneFor(parent);
@@ -263,13 +273,15 @@ GameObject& Instantiate(const GameObject& original, Transform* parent, bool worl
     return scene.Adopt(std::move(tree), parent ? &parent->gameObject() : nullptr);
 }
 
-GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     auto tree = CloneTree(original);
     tree->name = original.name + "(Clone)";
     Transform& t = tree->transform();
     if (parent) {
         Matrix4x4 inv = glm::inverse(parent->LocalToWorldMatrix());
-        t.SetLocalPositionAndRotation(Vector3(inv * Vector4(position, 1.0f)), glm::inverse(parent->Rotation()) * rotation);
+        t.SetLocalPositionAndRotation(Vector3(inv * Vector4(position, 1.0f)),
+                                      glm::inverse(parent->Rotation()) * rotation);
     } else {
         t.SetLocalPositionAndRotation(position, rotation);
     }
@@ -299,7 +311,9 @@ void DestroyImmediate(Object* obj) {
     }
 }
 
-void DontDestroyOnLoad(GameObject& go) { Engine::Current().MoveToPersistent(go); }
+void DontDestroyOnLoad(GameObject& go) {
+    Engine::Current().MoveToPersistent(go);
+}
 
 GameObject& Engine::AttachToTemplate(GameObject& parent, std::unique_ptr<GameObject> tree) {
     GameObject& go = *tree;

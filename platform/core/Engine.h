@@ -119,16 +119,18 @@ private:
     void ReplaceActiveScene(std::unique_ptr<Scene> next);
 };
 
-// ---- scene operations game code calls -----------------------------------------------------------------------
+// ---- scene operations game code calls
+// -----------------------------------------------------------------------
 
 // Deep copy of a template or a live object, named original + "(Clone)", placed under parent (or at the top
 // of the active scene). Fields are copied through reflection; handles that point inside the copied tree are
 // re-pointed to the copies. Creation hooks of the copy run inside the call.
-GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
-GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
+GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Instantiate(const T& original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T& Instantiate(const T& original, Transform* parent = nullptr) {
     GameObject& copy = Instantiate(original.gameObject(), parent);
     // The same component sits at the same place in the copy.
     const auto& comps = original.gameObject().Components();
@@ -141,7 +143,9 @@ T& Instantiate(const T& original, Transform* parent = nullptr) {
 std::unique_ptr<GameObject> CloneTree(const GameObject& original);
 // Removes an object (with everything under it) or a component at the end of the frame, or after delay s.
 void Destroy(Object* obj, float delay = 0);
-inline void Destroy(Object& obj, float delay = 0) { Destroy(&obj, delay); }
+inline void Destroy(Object& obj, float delay = 0) {
+    Destroy(&obj, delay);
+}
 // Removes at once. For tools and tests only: game code uses Destroy.
 void DestroyImmediate(Object* obj);
 // Moves a top-level object into the scene that survives scene loads.

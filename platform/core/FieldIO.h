@@ -11,12 +11,11 @@
 #include "Math.h"
 #include "Ref.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,12 +27,15 @@ namespace ec {
 class GameObject;
 
 // Names of an enumeration's values for scene data, e.g.
-//   template <> struct EnumNames<Mode> { static constexpr std::array<std::pair<int, const char*>, 2> values{{...}}; };
+//   template <> struct EnumNames<Mode> { static constexpr std::array<std::pair<int, const char*>, 2>
+//   values{{...}}; };
 template <class E>
 struct EnumNames;
 
 template <class E>
-concept HasEnumNames = requires { EnumNames<E>::values; };
+concept HasEnumNames = requires {
+    EnumNames<E>::values;
+};
 
 // Visitor that the Reflectable concept is tested with.
 struct ReflectProbe {
@@ -44,7 +46,9 @@ struct ReflectProbe {
 };
 
 template <class T>
-concept Reflectable = requires(T& t, ReflectProbe& v) { t.Reflect(v); };
+concept Reflectable = requires(T& t, ReflectProbe& v) {
+    t.Reflect(v);
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -59,8 +63,9 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
 struct IsAssetPtr : std::false_type {};
 template <class T>
-    requires std::is_base_of_v<Asset, T>
-struct IsAssetPtr<std::shared_ptr<T>> : std::true_type {};
+requires std::is_base_of_v<Asset, T>
+struct IsAssetPtr<std::shared_ptr<T>> : std::true_type {
+};
 
 // Defined in GameObject.h: the target of a reference of type T on a resolved object.
 template <class T>
@@ -182,7 +187,8 @@ void FieldIO<T>::Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
         std::vector<Keyframe> k;
         for (const auto& key : keys) {
             if (!key.is_array() || (key.size() != 2 && key.size() != 4))
-                ctx.Fail("a curve key is [time, value] or [time, value, inTangent, outTangent], got " + key.dump());
+                ctx.Fail("a curve key is [time, value] or [time, value, inTangent, outTangent], got " +
+                         key.dump());
             Keyframe kf;
             detail::ReadNumber(key[0], kf.time, ctx);
             detail::ReadNumber(key[1], kf.value, ctx);

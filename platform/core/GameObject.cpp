@@ -75,7 +75,8 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     components.push_back(std::move(c));
     if (scene && activeInHierarchy)
-        Engine::Current().GetLifecycle().ActivateTree(*this); // awakens just the new component; the others are awake already
+        Engine::Current().GetLifecycle().ActivateTree(
+            *this); // awakens just the new component; the others are awake already
     return ref;
 }
 

@@ -93,7 +93,8 @@ private:
     Component& Attach(std::unique_ptr<Component> c);
 };
 
-// ---- templates ----------------------------------------------------------------------------------------------
+// ---- templates
+// ----------------------------------------------------------------------------------------------
 
 template <class T>
 T* GameObject::GetComponent() const {

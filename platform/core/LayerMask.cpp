@@ -6,7 +6,8 @@ namespace ec {
 
 namespace {
 std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    static std::array<std::string, 32> names = {"Default", "TransparentFX", "Ignore Raycast",
+                                                "",        "Water",         "UI"};
     return names;
 }
 } // namespace

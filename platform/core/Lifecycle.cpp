@@ -126,7 +126,9 @@ void Lifecycle::DeactivateTree(GameObject& root) {
         }
 }
 
-void Lifecycle::QueueDestroy(Object& obj, double atTime) { destroyQueue.push_back({obj.Id(), atTime}); }
+void Lifecycle::QueueDestroy(Object& obj, double atTime) {
+    destroyQueue.push_back({obj.Id(), atTime});
+}
 
 void Lifecycle::DestroyNow(GameObject& go) {
     if (go.destroying)

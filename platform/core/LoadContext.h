@@ -2,9 +2,8 @@
 // What a field reader needs from the scene loader: resolving object references and asset references, and
 // reporting an error with the file, object path and field it happened in.
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <typeindex>

@@ -1,9 +1,8 @@
 #include "Log.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace ec {
 
@@ -76,7 +75,9 @@ void FileSink::Write(LogLevel level, std::string_view text) {
     std::fflush(file);
 }
 
-void CaptureSink::Write(LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); }
+void CaptureSink::Write(LogLevel level, std::string_view text) {
+    lines.push_back({level, std::string(text)});
+}
 
 std::vector<std::string> CaptureSink::Texts() const {
     std::vector<std::string> out;
@@ -86,7 +87,9 @@ std::vector<std::string> CaptureSink::Texts() const {
     return out;
 }
 
-bool CaptureSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool CaptureSink::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 size_t CaptureSink::Count(std::string_view text) const {
     return static_cast<size_t>(
@@ -100,12 +103,20 @@ void Log::Write(LogLevel level, std::string_view text) {
         s->Write(level, text);
 }
 
-void Log::AddSink(std::shared_ptr<LogSink> sink) { Sinks().push_back(std::move(sink)); }
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+    Sinks().push_back(std::move(sink));
+}
 
-void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) { std::erase(Sinks(), sink); }
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+    std::erase(Sinks(), sink);
+}
 
-void Log::ClearSinks() { Sinks().clear(); }
+void Log::ClearSinks() {
+    Sinks().clear();
+}
 
-void Log::UseTerminal() { AddSink(std::make_shared<TerminalSink>(isatty(STDERR_FILENO) != 0)); }
+void Log::UseTerminal() {
+    AddSink(std::make_shared<TerminalSink>(isatty(STDERR_FILENO) != 0));
+}
 
 } // namespace ec

@@ -5,7 +5,6 @@
 // sink keeps each line exactly as written, for tests. Main thread only.
 
 #include <fmt/format.h>
-
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,6 +1,5 @@
 #include "Math.h"
 
-
 namespace ec {
 
 Color Color::Lerp(const Color& a, const Color& b, float t) {
@@ -47,7 +46,9 @@ float Angle(Vector3 from, Vector3 to) {
     return std::acos(c) * Mathf::Rad2Deg;
 }
 
-bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 } // namespace Vec3
 
 namespace Quat {
@@ -75,7 +76,9 @@ Vector3 ToEuler(const Quaternion& q) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
-    auto wrap = [](float rad) { return Mathf::Repeat(rad * Mathf::Rad2Deg, 360.0f); };
+    auto wrap = [](float rad) {
+        return Mathf::Repeat(rad * Mathf::Rad2Deg, 360.0f);
+    };
     return {wrap(x), wrap(y), wrap(z)};
 }
 

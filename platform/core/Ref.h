@@ -34,10 +34,7 @@ public:
     Ref(T* p) { id = p ? static_cast<const Object*>(p)->Id() : ObjectId{}; }
     Ref(T& p) { id = static_cast<const Object&>(p).Id(); }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) {
-        id = other.Id();
-    }
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) { id = other.Id(); }
 
     // Null when the target is gone.
     T* Get() const { return static_cast<T*>(Object::Resolve(id)); }

@@ -65,7 +65,8 @@ uint32_t RoutineScheduler::NewSlot() {
     return static_cast<uint32_t>(entries.size() - 1);
 }
 
-uint32_t RoutineScheduler::Adopt(Routine::Handle h, ObjectId owner, const std::string& ownerName, uint32_t parent) {
+uint32_t RoutineScheduler::Adopt(Routine::Handle h, ObjectId owner, const std::string& ownerName,
+                                 uint32_t parent) {
     uint32_t slot = NewSlot();
     auto& e = entries[slot];
     e.handle = h;
@@ -163,12 +164,23 @@ void RoutineScheduler::Park(uint32_t slot, WaitKind kind, double secs, std::func
     e.condition = std::move(condition);
     RoutineHandle h{slot, e.generation};
     switch (kind) {
-    case WaitKind::NextFrame: nextFrame.push_back(h); break;
-    case WaitKind::Seconds: seconds.push_back(h); break;
-    case WaitKind::EndOfFrame: endOfFrame.push_back(h); break;
-    case WaitKind::FixedUpdate: fixed.push_back(h); break;
-    case WaitKind::Condition: conditions.push_back(h); break;
-    default: break;
+    case WaitKind::NextFrame:
+        nextFrame.push_back(h);
+        break;
+    case WaitKind::Seconds:
+        seconds.push_back(h);
+        break;
+    case WaitKind::EndOfFrame:
+        endOfFrame.push_back(h);
+        break;
+    case WaitKind::FixedUpdate:
+        fixed.push_back(h);
+        break;
+    case WaitKind::Condition:
+        conditions.push_back(h);
+        break;
+    default:
+        break;
     }
 }
 
@@ -184,8 +196,12 @@ void RoutineScheduler::ResumeList(std::vector<RoutineHandle>& list, WaitKind kin
         auto& e = entries[h.slot];
         bool ready = true;
         switch (kind) {
-        case WaitKind::NextFrame: ready = e.parkedFrame < frame; break;
-        case WaitKind::Seconds: ready = e.parkedFrame < frame && gameTime >= e.until; break;
+        case WaitKind::NextFrame:
+            ready = e.parkedFrame < frame;
+            break;
+        case WaitKind::Seconds:
+            ready = e.parkedFrame < frame && gameTime >= e.until;
+            break;
         case WaitKind::Condition: {
             if (e.parkedFrame >= frame) {
                 ready = false;
@@ -194,13 +210,15 @@ void RoutineScheduler::ResumeList(std::vector<RoutineHandle>& list, WaitKind kin
             try {
                 ready = e.condition();
             } catch (const std::exception& ex) {
-                Engine::ReportException("coroutine condition", dynamic_cast<Component*>(Object::Resolve(e.owner)), ex);
+                Engine::ReportException("coroutine condition",
+                                        dynamic_cast<Component*>(Object::Resolve(e.owner)), ex);
                 Free(h.slot);
                 continue;
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
         if (ready)
             Resume(h.slot);
@@ -210,7 +228,9 @@ void RoutineScheduler::ResumeList(std::vector<RoutineHandle>& list, WaitKind kin
     list.insert(list.begin(), keep.begin(), keep.end());
 }
 
-void RoutineScheduler::ResumeFixed() { ResumeList(fixed, WaitKind::FixedUpdate); }
+void RoutineScheduler::ResumeFixed() {
+    ResumeList(fixed, WaitKind::FixedUpdate);
+}
 
 void RoutineScheduler::ResumeFrame(double now, int frameNumber) {
     gameTime = now;

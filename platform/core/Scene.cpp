@@ -6,7 +6,9 @@ namespace ec {
 
 Scene::Scene(std::string n, int index) : name(std::move(n)), buildIndex(index) {}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
     GameObject& go = *tree;

@@ -7,8 +7,8 @@ namespace ec {
 
 struct TimeState {
     float deltaTime = 0;
-    double time = 0;       // game clock, seconds since the engine started
-    int frameCount = 0;    // frames begun so far
+    double time = 0;    // game clock, seconds since the engine started
+    int frameCount = 0; // frames begun so far
     float fixedDeltaTime = 0.02f;
     double realtimeSinceStartup = 0;
     bool inFixedStep = false;

@@ -1,11 +1,10 @@
 #include "Transform.h"
 
-#include "GameObject.h"
 #include "Engine.h"
-
-#include <glm/gtc/matrix_transform.hpp>
+#include "GameObject.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
 namespace ec {
@@ -97,13 +96,17 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
         SetLocalPositionAndRotation(p, q);
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f)); }
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return Vector3(glm::inverse(LocalToWorldMatrix()) * Vector4(p, 1.0f));
 }
 
-Vector3 Transform::TransformVector(Vector3 v) const { return Vector3(LocalToWorldMatrix() * Vector4(v, 0.0f)); }
+Vector3 Transform::TransformVector(Vector3 v) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(v, 0.0f));
+}
 
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
     return Vector3(glm::inverse(LocalToWorldMatrix()) * Vector4(v, 0.0f));
@@ -141,7 +144,9 @@ Transform* Transform::Parent() const {
     return owner && owner->parent ? &owner->parent->transform() : nullptr;
 }
 
-int Transform::ChildCount() const { return owner ? static_cast<int>(owner->children.size()) : 0; }
+int Transform::ChildCount() const {
+    return owner ? static_cast<int>(owner->children.size()) : 0;
+}
 
 Transform& Transform::GetChild(int index) const {
     if (!owner || index < 0 || index >= ChildCount())
@@ -178,7 +183,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(node));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList(*owner).size()) - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingList(*owner).size()) - 1);
+}
 
 Transform& Transform::Root() {
     Transform* t = this;
@@ -250,7 +257,8 @@ void Transform::SetParent(Transform* newParentT, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPositionAndRotation(wp, wr);
         Vector3 ps = newParentT ? newParentT->LossyScale() : Vector3(1);
-        SetLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
+        SetLocalScale(
+            {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     bool nowActive = go.activeSelf && (!newParent || newParent->activeInHierarchy);
     if (go.scene && wasActive != nowActive) {

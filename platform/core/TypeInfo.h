@@ -15,9 +15,9 @@
 #include "FieldIO.h"
 
 #include <functional>
-#include <tuple>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <unordered_map>
 #include <variant>
@@ -154,7 +154,7 @@ std::function<void(Component&, const MethodArg&)> MakeInvoker(R (C::*m)(A...)) {
             static_assert(sizeof...(A) == 1, "operations called by name take at most one argument");
             using Arg = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
             if constexpr (std::is_same_v<Arg, bool>) {
-                bool v = std::holds_alternative<bool>(arg) ? std::get<bool>(arg)
+                bool v = std::holds_alternative<bool>(arg)  ? std::get<bool>(arg)
                          : std::holds_alternative<int>(arg) ? std::get<int>(arg) != 0
                                                             : false;
                 (self.*m)(v);
@@ -169,7 +169,8 @@ std::function<void(Component&, const MethodArg&)> MakeInvoker(R (C::*m)(A...)) {
                                                              : 0.0f;
                 (self.*m)(v);
             } else if constexpr (std::is_same_v<Arg, std::string>) {
-                (self.*m)(std::holds_alternative<std::string>(arg) ? std::get<std::string>(arg) : std::string());
+                (self.*m)(std::holds_alternative<std::string>(arg) ? std::get<std::string>(arg)
+                                                                   : std::string());
             } else {
                 static_assert(sizeof(Arg) == 0, "unsupported argument type for an operation called by name");
             }
@@ -190,7 +191,8 @@ struct MethodCollector {
 template <class T>
 concept HasStaticDebug = requires {
     { T::isDebug } -> std::convertible_to<bool>;
-} && std::is_same_v<decltype(&T::isDebug), bool*>;
+}
+&&std::is_same_v<decltype(&T::isDebug), bool*>;
 } // namespace detail
 
 template <class T>
@@ -198,7 +200,8 @@ struct TypeInfoBuilder {
     // Walks the Reflect lists of T's bases first, then T's own (when T declares one).
     template <class V>
     static void ReflectAll(T& obj, V& v) {
-        if constexpr (!std::is_same_v<typename T::Super, Component> && !std::is_same_v<typename T::Super, Behaviour>)
+        if constexpr (!std::is_same_v<typename T::Super, Component> &&
+                      !std::is_same_v<typename T::Super, Behaviour>)
             TypeInfoBuilder<typename T::Super>::ReflectAll(obj, v);
         if constexpr (std::is_same_v<decltype(&T::template Reflect<V>), void (T::*)(V&)>)
             obj.template Reflect<V>(v);
@@ -207,10 +210,13 @@ struct TypeInfoBuilder {
     static TypeInfo Build() {
         TypeInfo info;
         info.name = T::kTypeName;
-        if constexpr (!std::is_same_v<typename T::Super, Component> && !std::is_same_v<typename T::Super, Behaviour>)
+        if constexpr (!std::is_same_v<typename T::Super, Component> &&
+                      !std::is_same_v<typename T::Super, Behaviour>)
             info.base = &TypeOf<typename T::Super>();
         if constexpr (!std::is_abstract_v<T>)
-            info.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+            info.create = []() -> std::unique_ptr<Component> {
+                return std::make_unique<T>();
+            };
         info.read = [](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             auto& self = static_cast<T&>(c);
             JsonReadVisitor v(j, ctx);

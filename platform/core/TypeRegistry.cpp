@@ -26,7 +26,9 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
-void TypeRegistry::Add(const TypeInfo& info) { Types()[info.name] = &info; }
+void TypeRegistry::Add(const TypeInfo& info) {
+    Types()[info.name] = &info;
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto it = Types().find(name);

@@ -52,7 +52,8 @@ TEST_F(CloneAndLoadTest, InstantiateCopiesFieldsAndRepointsInnerHandles) {
 
 TEST_F(CloneAndLoadTest, InstantiateFromATemplateRunsHooksOnlyOnTheCopy) {
     Recorder::journal.clear();
-    GameObject& tpl = LoadTemplate(R"({"name": "Coin", "components": [{"component": "Recorder", "label": "coin"}]})");
+    GameObject& tpl =
+        LoadTemplate(R"({"name": "Coin", "components": [{"component": "Recorder", "label": "coin"}]})");
     EXPECT_TRUE(Recorder::journal.empty()) << "templates are inert";
     EXPECT_TRUE(tpl.IsTemplate());
     GameObject& parent = Create("Parent");
@@ -107,7 +108,8 @@ TEST_F(CloneAndLoadTest, NestedTemplateWithOverrides) {
     EXPECT_EQ(cart.name, "PlayerCart");
     EXPECT_EQ(cart.GetComponent<Holder>()->speed, 9);
     GameObject& body = *cart.Children()[0];
-    EXPECT_EQ(cart.GetComponent<Holder>()->target.Get(), &body) << "inner handle of the template is re-pointed";
+    EXPECT_EQ(cart.GetComponent<Holder>()->target.Get(), &body)
+        << "inner handle of the template is re-pointed";
     EXPECT_FALSE(body.ActiveSelf());
     EXPECT_EQ(body.GetComponent<Holder>()->speed, 5);
     EXPECT_EQ(body.GetComponent<Holder>()->target.Get(), s.Roots()[1].get());
@@ -131,7 +133,8 @@ TEST_F(CloneAndLoadTest, BrokenScenesNameFileObjectAndField) {
          "broken.json: object 'A': field 'list[0].count': expected an integer, got 1.5"},
         {R"({"objects": [{"name": "A", "components": [{"component": "Holder", "mode": "Medium"}]}]})",
          "broken.json: object 'A': field 'mode': unknown value \"Medium\" of Mode"},
-        {R"({"objects": [{"name": "A", "colour": 1}]})", "broken.json: object 'A': field 'colour': unknown key of an object"},
+        {R"({"objects": [{"name": "A", "colour": 1}]})",
+         "broken.json: object 'A': field 'colour': unknown key of an object"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoadError(c.json), c.message) << c.json;
@@ -140,7 +143,8 @@ TEST_F(CloneAndLoadTest, BrokenScenesNameFileObjectAndField) {
 
 TEST_F(CloneAndLoadTest, MissingFileAndBadJsonAreRefusedWithTheirPath) {
     EXPECT_THROW(AssetStore::Get().LoadTemplate("does/not/exist.json"), SceneLoadError);
-    AssetStore::Get().AddVirtualFile("self.json", nlohmann::json::parse(R"({"name": "S", "children": [{"template": "self.json"}]})"));
+    AssetStore::Get().AddVirtualFile(
+        "self.json", nlohmann::json::parse(R"({"name": "S", "children": [{"template": "self.json"}]})"));
     try {
         AssetStore::Get().LoadTemplate("self.json");
         FAIL() << "a template that includes itself must be refused";

@@ -48,9 +48,9 @@ TEST_F(LifecycleTest, FrameRunsHooksInTheDocumentedOrder) {
     J().clear();
     RunFrames(2);
     // 1/60 s frames with a 0.02 s step: the first frame has no physics step, the second has one.
-    std::vector<std::string> expected = {"a.Start",          "routine.start", "a.Update",     "a.LateUpdate",
-                                         "a.FixedUpdate",    "a.Update",      "routine.nextFrame", "a.LateUpdate",
-                                         "routine.endOfFrame"};
+    std::vector<std::string> expected = {"a.Start",           "routine.start", "a.Update",
+                                         "a.LateUpdate",      "a.FixedUpdate", "a.Update",
+                                         "routine.nextFrame", "a.LateUpdate",  "routine.endOfFrame"};
     EXPECT_EQ(J(), expected);
 }
 

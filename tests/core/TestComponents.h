@@ -13,7 +13,8 @@ enum class Mode { Off = 0, Slow = 1, Fast = 2 };
 
 template <>
 struct ec::EnumNames<ec::test::Mode> {
-    static constexpr std::array<std::pair<int, const char*>, 3> values{{{0, "Off"}, {1, "Slow"}, {2, "Fast"}}};
+    static constexpr std::array<std::pair<int, const char*>, 3> values{
+        {{0, "Off"}, {1, "Slow"}, {2, "Fast"}}};
 };
 
 namespace ec::test {
@@ -61,7 +62,6 @@ struct Settings {
         v.Field("weights", weights);
     }
 };
-
 
 // One field of each kind the loader and the cloner must handle.
 class Holder : public Behaviour {

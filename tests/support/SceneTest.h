@@ -7,9 +7,8 @@
 #include "Log.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace ec::test {

@@ -1,0 +1,109 @@
+#include "GameApp.h"
+
+#include "AssetStore.h"
+#include "Engine.h"
+#include "Log.h"
+#include "Random.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+namespace ec {
+
+namespace {
+std::atomic<bool> stopSignal{false};
+
+void OnSignal(int) {
+    stopSignal = true;
+}
+
+// The game's scene list: scenes/list.json names the scene files in order.
+std::vector<std::string> ReadSceneList(AssetStore& store) {
+    nlohmann::json list = store.ReadJson("scenes/list.json");
+    std::vector<std::string> out;
+    if (!list.contains("scenes") || !list["scenes"].is_array())
+        throw SceneLoadError("scenes/list.json: expected {\"scenes\": [\"file.json\", ...]}");
+    for (const auto& s : list["scenes"]) {
+        if (!s.is_string())
+            throw SceneLoadError("scenes/list.json: each scene is a file path");
+        out.push_back(s.get<std::string>());
+    }
+    return out;
+}
+
+std::string DefaultAssetsDir() {
+    if (const char* env = std::getenv("EDGECART_ASSETS"))
+        return env;
+    return "assets";
+}
+} // namespace
+
+int RunGame(const Options& o) {
+    Log::UseTerminal();
+    Engine engine;
+    Random::InitState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
+    if (o.fixedDt > 0)
+        engine.SetFixedFrameTime(o.fixedDt);
+
+    std::string assets = o.assets.empty() ? DefaultAssetsDir() : o.assets;
+    if (!std::filesystem::is_directory(assets)) {
+        Log::Errorf("edgecart: the assets folder '{}' does not exist (use --assets DIR)", assets);
+        return 1;
+    }
+    AssetStore& store = AssetStore::Install(engine, assets);
+    RegisterAllTypes();
+    for (const auto& name : o.debug)
+        if (!TypeRegistry::EnableDebug(name))
+            Log::Warningf("--debug: no class named '{}' has a trace switch", name);
+
+    try {
+        engine.SetSceneList(ReadSceneList(store));
+        if (o.scene.empty())
+            engine.LoadSceneNow(0);
+        else
+            engine.LoadSceneFileNow(o.scene);
+    } catch (const std::exception& e) {
+        Log::Errorf("edgecart: cannot load the game scene: {}", e.what());
+        return 1;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const bool paced = o.fixedDt <= 0 || !o.headless;
+    const auto frameBudget = std::chrono::microseconds(16667);
+    while (!engine.QuitRequested() && !stopSignal) {
+        if (o.frames && engine.GetTime().frameCount >= *o.frames)
+            break;
+        if (o.seconds && engine.GetTime().time >= *o.seconds - 1e-9)
+            break;
+        auto now = Clock::now();
+        float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.Frame(real);
+        if (paced) {
+            auto spent = Clock::now() - now;
+            if (spent < frameBudget)
+                std::this_thread::sleep_for(frameBudget - spent);
+        }
+    }
+    engine.Quit();
+
+    if (o.summary) {
+        nlohmann::json summary;
+        summary["frames"] = engine.GetTime().frameCount;
+        summary["seconds"] = engine.GetTime().time;
+        std::printf("%s\n", summary.dump(2).c_str());
+    }
+    return 0;
+}
+
+} // namespace ec

@@ -1,0 +1,105 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ec {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::vector<std::string> SplitNames(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!part.empty())
+            out.push_back(part);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return out;
+}
+} // namespace
+
+std::string Usage() {
+    return R"(usage: edgecart [options]
+  --headless         run without a window
+  --frames N         quit after N frames
+  --seconds S        quit after S seconds of game time
+  --fixed-dt DT      every frame advances the game clock by DT seconds
+  --seed N           seed of the random numbers (runs with the same seed and --fixed-dt repeat exactly)
+  --debug NAMES      turn on the trace switches of these classes (comma separated)
+  --summary          print the final state as JSON on standard output
+  --assets DIR       folder of the game's data (default: ./assets)
+  --scene FILE       open this scene file of the assets folder instead of the game scene
+  --help             print this text
+)";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    auto fail = [&](std::string message) {
+        if (o.error.empty())
+            o.error = std::move(message);
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) {
+                fail("option " + a + " needs a value");
+                return {};
+            }
+            return args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--summary") {
+            o.summary = true;
+        } else if (a == "--frames") {
+            std::string v = value();
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 0)
+                fail("--frames needs a whole number of frames, got '" + v + "'");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            std::string v = value();
+            double s = 0;
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0)
+                fail("--seconds needs a number of seconds, got '" + v + "'");
+            o.seconds = s;
+        } else if (a == "--fixed-dt") {
+            std::string v = value();
+            float dt = 0;
+            if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1)
+                fail("--fixed-dt needs a frame time in seconds between 0 and 1, got '" + v + "'");
+            o.fixedDt = dt;
+        } else if (a == "--seed") {
+            std::string v = value();
+            if (!ParseNumber(v, o.seed))
+                fail("--seed needs a whole number, got '" + v + "'");
+            o.seedGiven = true;
+        } else if (a == "--debug") {
+            std::string v = value();
+            o.debug = SplitNames(v);
+        } else if (a == "--assets") {
+            o.assets = value();
+        } else if (a == "--scene") {
+            o.scene = value();
+        } else {
+            fail("unknown option '" + a + "'");
+        }
+    }
+    return o;
+}
+
+} // namespace ec

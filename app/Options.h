@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the edgecart executable. Parse() never exits: it reports a bad option through
+// `error`, and the caller prints it with the usage and exits with status 2.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ec {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool summary = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    float fixedDt = 0;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::vector<std::string> debug;
+    std::string assets;
+    std::string scene; // a scene file under assets/ instead of the game's first scene
+    std::string error;
+};
+
+Options ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+} // namespace ec

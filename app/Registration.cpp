@@ -1,0 +1,7 @@
+#include "GameApp.h"
+
+namespace ec {
+
+void RegisterAllTypes() {}
+
+} // namespace ec

@@ -1,0 +1,148 @@
+// Costs of the engine core: hook dispatch, an empty frame, cloning, handles, routines, scene loading.
+
+#include "AssetStore.h"
+#include "Engine.h"
+#include "Log.h"
+#include "Routine.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+using namespace ec;
+
+namespace {
+
+class Ticker : public Behaviour {
+    EC_COMPONENT(Ticker, Behaviour)
+public:
+    int ticks = 0;
+    float speed = 1;
+    Ref<Transform> target;
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("ticks", ticks);
+        v.Field("speed", speed);
+        v.Field("target", target);
+    }
+
+protected:
+    void Update() override { ++ticks; }
+};
+
+class Still : public Behaviour {
+    EC_COMPONENT(Still, Behaviour)
+};
+
+struct World {
+    Engine engine;
+    World() {
+        Log::ClearSinks();
+        engine.SetFixedFrameTime(1.0f / 60.0f);
+        AssetStore::Install(engine, ".");
+        TypeRegistry::Register<Ticker>();
+        TypeRegistry::Register<Still>();
+        engine.NewScene("Bench");
+    }
+};
+
+void BM_DispatchPerBehaviour(benchmark::State& state) {
+    World w;
+    const int n = 10000;
+    for (int i = 0; i < n; ++i)
+        w.engine.ActiveScene().CreateObject("T").AddComponent<Ticker>();
+    w.engine.Frame(0); // run the Start hooks
+    for (auto _ : state)
+        w.engine.GetLifecycle().RunUpdate();
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DispatchPerBehaviour)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyFrame1000Objects(benchmark::State& state) {
+    World w;
+    for (int i = 0; i < 1000; ++i)
+        w.engine.ActiveScene().CreateObject("O").AddComponent<Still>();
+    w.engine.Frame(0);
+    for (auto _ : state)
+        w.engine.Frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_EmptyFrame1000Objects)->Unit(benchmark::kMicrosecond);
+
+nlohmann::json SceneJson(int count) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (int i = 0; i < count; ++i)
+        objects.push_back({{"name", fmt::format("O{}", i)},
+                           {"position", {i, 0, 0}},
+                           {"components", {{{"component", "Ticker"}, {"speed", 2.0}, {"target", "O0"}}}}});
+    return {{"objects", objects}};
+}
+
+void BM_Instantiate200(benchmark::State& state) {
+    World w;
+    nlohmann::json children = nlohmann::json::array();
+    for (int i = 0; i < 199; ++i)
+        children.push_back(
+            {{"name", fmt::format("C{}", i)}, {"components", {{{"component", "Ticker"}, {"target", "C0"}}}}});
+    GameObject& tpl = AssetStore::Get().LoadTemplateFrom(
+        {{"name", "Tpl"}, {"components", nlohmann::json::array()}, {"children", children}}, "bench.json");
+    for (auto _ : state) {
+        GameObject& copy = Instantiate(tpl);
+        benchmark::DoNotOptimize(&copy);
+        state.PauseTiming();
+        DestroyImmediate(&copy);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Instantiate200)->Unit(benchmark::kMicrosecond);
+
+void BM_HandleDereference(benchmark::State& state) {
+    World w;
+    auto& t = w.engine.ActiveScene().CreateObject("T").AddComponent<Ticker>();
+    Ref<Ticker> ref(t);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ref->ticks);
+    }
+}
+BENCHMARK(BM_HandleDereference);
+
+Routine Forever(int* counter) {
+    for (;;) {
+        ++*counter;
+        co_await NextFrame();
+    }
+}
+
+void BM_RoutineResume(benchmark::State& state) {
+    World w;
+    const int n = 1000;
+    int counter = 0;
+    auto& owner = w.engine.ActiveScene().CreateObject("R").AddComponent<Ticker>();
+    for (int i = 0; i < n; ++i)
+        owner.StartCoroutine(Forever(&counter));
+    int frame = w.engine.GetTime().frameCount;
+    auto& routines = w.engine.Routines();
+    for (auto _ : state)
+        routines.ResumeFrame(0, ++frame);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadScene200(benchmark::State& state) {
+    World w;
+    std::string text = SceneJson(200).dump();
+    for (auto _ : state) {
+        Scene& s = w.engine.NewScene("Load");
+        AssetStore::Get().LoadSceneInto(nlohmann::json::parse(text), "bench.json", s);
+        benchmark::DoNotOptimize(s.Roots().size());
+    }
+}
+BENCHMARK(BM_LoadScene200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
