@@ -1,3 +1,4 @@
+#include "AssetStore.h"
 #include "SceneTest.h"
 #include "TestComponents.h"
 
@@ -173,6 +174,38 @@ TEST_F(LifecycleTest, ComponentLookupsInChildrenAndParents) {
     a.SetActive(false);
     EXPECT_EQ(root.GetComponentInChildren<Holder>(), &hc);
     EXPECT_EQ(root.GetComponentInChildren<Holder>(true), &hb);
+}
+
+TEST_F(LifecycleTest, FrameTimeIsClampedUnlessFixed) {
+    engine->SetFixedFrameTime(0);
+    engine->Frame(5.0f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 3.0f);
+    engine->SetFixedFrameTime(0.25f);
+    engine->Frame(0.001f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.25f);
+    EXPECT_FLOAT_EQ(Time::time(), 1.0f / 3.0f + 0.25f);
+    EXPECT_EQ(Time::frameCount(), 2);
+}
+
+TEST_F(LifecycleTest, SceneChangeByListPositionKeepsOnlySurvivors) {
+    AssetStore::Get().AddVirtualFile("a.json", nlohmann::json::parse(R"({"objects": [{"name": "InA"}]})"));
+    AssetStore::Get().AddVirtualFile("b.json", nlohmann::json::parse(R"({"objects": [{"name": "InB"}]})"));
+    engine->SetSceneList({"a.json", "b.json"});
+    engine->LoadSceneNow(0);
+    GameObject* keep = GameObject::Find("InA");
+    ASSERT_NE(keep, nullptr);
+    Ref<GameObject> survivor(scene().CreateObject("Survivor"));
+    DontDestroyOnLoad(*survivor);
+    Ref<GameObject> doomed(keep);
+    engine->LoadScene(1);
+    RunFrames(1);
+    EXPECT_EQ(scene().BuildIndex(), 1);
+    EXPECT_FALSE(doomed);
+    EXPECT_TRUE(survivor);
+    EXPECT_NE(GameObject::Find("InB"), nullptr);
+    auto all = AllObjects();
+    EXPECT_EQ(all.front()->name, "InB") << "the active scene first, then the surviving objects";
+    EXPECT_EQ(all.back()->name, "Survivor");
 }
 
 TEST_F(LifecycleTest, MethodsAreCalledByName) {
