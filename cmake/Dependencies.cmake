@@ -12,6 +12,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_package(Freetype REQUIRED)
 if(EDGECART_TESTS)
   find_package(GTest REQUIRED)
+  # The loopback HTTP server of the tests; Debian builds cpp-httplib as a library.
+  pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(EDGECART_BENCH)
   find_package(benchmark REQUIRED)

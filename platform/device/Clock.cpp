@@ -1,10 +1,9 @@
 #include "Clock.h"
 
+#include <chrono>
 #include <ctime>
 #include <mutex>
 #include <stdexcept>
-
-#include <chrono>
 
 namespace ec {
 
@@ -44,7 +43,9 @@ int64_t SystemOffsetMillis(int64_t unixMillis) {
     return static_cast<int64_t>(local.tm_gmtoff) * 1000;
 }
 
-int64_t UnixMillisLocked(ClockState& s) { return s.wallFake ? s.fakeUnixMillis : SystemUnixMillis() + s.shiftMillis; }
+int64_t UnixMillisLocked(ClockState& s) {
+    return s.wallFake ? s.fakeUnixMillis : SystemUnixMillis() + s.shiftMillis;
+}
 
 int64_t OffsetMillisLocked(ClockState& s, int64_t unixMillis) {
     return s.offsetOverridden ? s.offsetMillis : SystemOffsetMillis(unixMillis);
@@ -57,7 +58,9 @@ int64_t SteadyNanosLocked(ClockState& s) {
 }
 } // namespace
 
-DateTime Clock::UtcNow() { return DateTime::FromUnixMillis(UnixMillis()); }
+DateTime Clock::UtcNow() {
+    return DateTime::FromUnixMillis(UnixMillis());
+}
 
 DateTime Clock::LocalNow() {
     ClockState& s = State();
@@ -66,7 +69,9 @@ DateTime Clock::LocalNow() {
     return DateTime::FromUnixMillis(now, TimeSpan::FromMilliseconds(OffsetMillisLocked(s, now)));
 }
 
-TimeSpan Clock::UtcOffset() { return LocalNow().Offset(); }
+TimeSpan Clock::UtcOffset() {
+    return LocalNow().Offset();
+}
 
 int64_t Clock::UnixMillis() {
     ClockState& s = State();
@@ -74,7 +79,9 @@ int64_t Clock::UnixMillis() {
     return UnixMillisLocked(s);
 }
 
-double Clock::Steady() { return static_cast<double>(SteadyNanos()) * 1e-9; }
+double Clock::Steady() {
+    return static_cast<double>(SteadyNanos()) * 1e-9;
+}
 
 int64_t Clock::SteadyNanos() {
     ClockState& s = State();

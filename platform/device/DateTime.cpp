@@ -1,8 +1,7 @@
 #include "DateTime.h"
 
-#include <fmt/format.h>
-
 #include <chrono>
+#include <fmt/format.h>
 #include <stdexcept>
 
 namespace ec {
@@ -26,7 +25,8 @@ Civil ToCivil(int64_t wallMillis) {
 
 void CheckRange(const char* field, int value, int low, int high) {
     if (value < low || value > high)
-        throw std::invalid_argument(fmt::format("DateTime: {} {} is out of range {}..{}", field, value, low, high));
+        throw std::invalid_argument(
+            fmt::format("DateTime: {} {} is out of range {}..{}", field, value, low, high));
 }
 
 std::string OffsetText(TimeSpan offset) {
@@ -57,12 +57,22 @@ DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute,
     return FromUnixMillis(wall - offset.TotalMillisecondsWhole(), offset);
 }
 
-DateTime DateTime::MinValue() { return FromCivil(1, 1, 1); }
-DateTime DateTime::MaxValue() { return FromCivil(9999, 12, 31, 23, 59, 59, 999); }
+DateTime DateTime::MinValue() {
+    return FromCivil(1, 1, 1);
+}
+DateTime DateTime::MaxValue() {
+    return FromCivil(9999, 12, 31, 23, 59, 59, 999);
+}
 
-int DateTime::Year() const { return ToCivil(WallClockMillis()).year; }
-int DateTime::Month() const { return static_cast<int>(ToCivil(WallClockMillis()).month); }
-int DateTime::Day() const { return static_cast<int>(ToCivil(WallClockMillis()).day); }
+int DateTime::Year() const {
+    return ToCivil(WallClockMillis()).year;
+}
+int DateTime::Month() const {
+    return static_cast<int>(ToCivil(WallClockMillis()).month);
+}
+int DateTime::Day() const {
+    return static_cast<int>(ToCivil(WallClockMillis()).day);
+}
 int DateTime::Hour() const {
     return static_cast<int>(ToCivil(WallClockMillis()).millisOfDay / TimeSpan::MillisPerHour);
 }
@@ -93,7 +103,9 @@ DateTime DateTime::Date() const {
     return AddMilliseconds(-millisOfDay);
 }
 
-DateTime DateTime::NextMidnight() const { return Date().AddMilliseconds(TimeSpan::MillisPerDay); }
+DateTime DateTime::NextMidnight() const {
+    return Date().AddMilliseconds(TimeSpan::MillisPerDay);
+}
 
 std::string DateTime::ToString() const {
     Civil c = ToCivil(WallClockMillis());
@@ -111,7 +123,8 @@ std::string DateTime::ToIsoString() const {
     int64_t ms = c.millisOfDay;
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}", c.year, c.month, c.day,
                        ms / TimeSpan::MillisPerHour, ms / TimeSpan::MillisPerMinute % 60,
-                       ms / TimeSpan::MillisPerSecond % 60, ms % TimeSpan::MillisPerSecond, OffsetText(offset));
+                       ms / TimeSpan::MillisPerSecond % 60, ms % TimeSpan::MillisPerSecond,
+                       OffsetText(offset));
 }
 
 } // namespace ec

@@ -21,8 +21,12 @@ void Haptics::MediumImpact() {
     Log::Info("Haptic: medium");
 }
 
-int Haptics::LightCount() { return lightCount.load(); }
-int Haptics::MediumCount() { return mediumCount.load(); }
+int Haptics::LightCount() {
+    return lightCount.load();
+}
+int Haptics::MediumCount() {
+    return mediumCount.load();
+}
 
 void Haptics::ResetCounts() {
     lightCount = 0;

@@ -1,8 +1,7 @@
 #include "HttpDate.h"
 
-#include <fmt/format.h>
-
 #include <array>
+#include <fmt/format.h>
 #include <stdexcept>
 
 namespace ec {
@@ -12,7 +11,9 @@ constexpr std::array<std::string_view, 7> dayNames{"Sun", "Mon", "Tue", "Wed", "
 constexpr std::array<std::string_view, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -74,9 +75,9 @@ std::optional<DateTime> ParseHttpDate(std::string_view text) {
 
 std::string FormatHttpDate(DateTime moment) {
     DateTime utc = moment.ToUtc();
-    return fmt::format("{}, {:02} {} {:04} {:02}:{:02}:{:02} GMT", dayNames[static_cast<size_t>(utc.DayOfWeek())],
-                       utc.Day(), monthNames[static_cast<size_t>(utc.Month() - 1)], utc.Year(), utc.Hour(),
-                       utc.Minute(), utc.Second());
+    return fmt::format(
+        "{}, {:02} {} {:04} {:02}:{:02}:{:02} GMT", dayNames[static_cast<size_t>(utc.DayOfWeek())], utc.Day(),
+        monthNames[static_cast<size_t>(utc.Month() - 1)], utc.Year(), utc.Hour(), utc.Minute(), utc.Second());
 }
 
 } // namespace ec

@@ -21,8 +21,9 @@ constexpr std::string_view createTable = "CREATE TABLE IF NOT EXISTS prefs ("
                                          "key TEXT PRIMARY KEY NOT NULL, "
                                          "type INTEGER NOT NULL, "
                                          "value) WITHOUT ROWID";
-constexpr std::string_view upsertSql = "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr std::string_view upsertSql =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
 bool IsContentError(int code) {
     int primary = code & 0xff;
@@ -41,6 +42,10 @@ KeyValueStore::KeyValueStore(fs::path path_, StoreDurability durability_)
 }
 
 KeyValueStore::~KeyValueStore() {
+    CloseFile();
+}
+
+void KeyValueStore::CloseFile() {
     // Statements first: a connection with live statements would stay open as a zombie.
     selectAll = {};
     upsert = {};
@@ -62,7 +67,9 @@ KeyValueStore& KeyValueStore::OpenShared(const fs::path& storePath, StoreDurabil
     return *store;
 }
 
-void KeyValueStore::CloseShared() { SharedSlot().reset(); }
+void KeyValueStore::CloseShared() {
+    SharedSlot().reset();
+}
 
 fs::path KeyValueStore::SharedPath() {
     auto& store = SharedSlot();
@@ -84,10 +91,7 @@ void KeyValueStore::Open() {
     std::string reason;
     OpenOutcome outcome = TryOpen(reason);
     if (outcome == OpenOutcome::Corrupt) {
-        selectAll = {};
-        upsert = {};
-        remove = {};
-        db.Close();
+        CloseFile();
         MoveAsideResult moved = MoveAsideDatabase(path, Clock::LocalNow());
         if (!moved.movedTo) {
             Log::Errorf("KeyValueStore: the database {} is unusable ({}) and could not be moved aside ({}); "
@@ -102,14 +106,15 @@ void KeyValueStore::Open() {
                         path.string(), reason, moved.movedTo->string(), moved.error);
             return;
         }
-        Log::Errorf("KeyValueStore: the database {} is unusable ({}); moved it to {} and started an empty store",
-                    path.string(), reason, moved.movedTo->string());
+        Log::Errorf(
+            "KeyValueStore: the database {} is unusable ({}); moved it to {} and started an empty store",
+            path.string(), reason, moved.movedTo->string());
         outcome = TryOpen(reason);
         if (outcome == OpenOutcome::Corrupt) {
             Log::Errorf("KeyValueStore: a new database at {} is unusable too ({}); the store runs in memory "
                         "for this run",
                         path.string(), reason);
-            db.Close();
+            CloseFile();
             return;
         }
     }
@@ -129,6 +134,9 @@ KeyValueStore::OpenOutcome KeyValueStore::TryOpen(std::string& reason) {
         return IsContentError(rc) ? OpenOutcome::Corrupt : OpenOutcome::Inaccessible;
     }
     sqlite3_busy_timeout(db.Handle(), 2000);
+    // Until the file has proved healthy, closing must not checkpoint the journal into it or delete the
+    // journal: a damaged file is moved aside exactly as it was found.
+    sqlite3_db_config(db.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // The first read checks the header: a file that is no database fails here with SQLITE_NOTADB.
     std::string check;
@@ -153,7 +161,8 @@ KeyValueStore::OpenOutcome KeyValueStore::TryOpen(std::string& reason) {
         reason = mode.empty() ? db.Error() : "journal mode " + mode + " instead of wal";
         return IsContentError(db.ExtendedErrorCode()) ? OpenOutcome::Corrupt : OpenOutcome::Inaccessible;
     }
-    rc = db.Exec(durability == StoreDurability::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    rc = db.Exec(durability == StoreDurability::PowerLoss ? "PRAGMA synchronous=FULL"
+                                                          : "PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK)
         rc = db.Exec(createTable);
     if (rc != SQLITE_OK) {
@@ -164,6 +173,7 @@ KeyValueStore::OpenOutcome KeyValueStore::TryOpen(std::string& reason) {
         reason = "the file holds a table \"prefs\" of another shape: " + db.Error();
         return OpenOutcome::Corrupt;
     }
+    sqlite3_db_config(db.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenOutcome::Ok;
 }
 
@@ -171,18 +181,14 @@ void KeyValueStore::OpenReadOnlyFallback() {
     // A read-only file opened read-only and was read already; nothing more to do.
     if (!selectAll.IsPrepared()) {
         // A read-only folder cannot hold the WAL's shared-memory file; an immutable connection needs none.
-        selectAll = {};
-        upsert = {};
-        remove = {};
-        int rc = db.Open(ImmutableDatabaseUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+        CloseFile();
+        int rc =
+            db.Open(ImmutableDatabaseUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
         if (rc != SQLITE_OK || !PrepareStatements()) {
             if (fs::exists(path))
-                Log::Errorf("KeyValueStore: cannot read {} either ({}); the store starts empty", path.string(),
-                            db.Error());
-            selectAll = {};
-            upsert = {};
-            remove = {};
-            db.Close();
+                Log::Errorf("KeyValueStore: cannot read {} either ({}); the store starts empty",
+                            path.string(), db.Error());
+            CloseFile();
             return;
         }
         LoadValues();
@@ -205,17 +211,19 @@ void KeyValueStore::LoadValues() {
         int64_t type = selectAll.ColumnInt(1);
         if (type == static_cast<int64_t>(StoredType::Text)) {
             values[key] = selectAll.ColumnText(2);
-        } else if (type == static_cast<int64_t>(StoredType::Int) && selectAll.ColumnType(2) == SQLITE_INTEGER &&
+        } else if (type == static_cast<int64_t>(StoredType::Int) &&
+                   selectAll.ColumnType(2) == SQLITE_INTEGER &&
                    selectAll.ColumnInt(2) >= std::numeric_limits<int32_t>::min() &&
                    selectAll.ColumnInt(2) <= std::numeric_limits<int32_t>::max()) {
             values[key] = static_cast<int32_t>(selectAll.ColumnInt(2));
         } else if (type == static_cast<int64_t>(StoredType::Float)) {
             // SQLite keeps a NaN as NULL.
-            values[key] = selectAll.ColumnType(2) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                                 : static_cast<float>(selectAll.ColumnDouble(2));
+            values[key] = selectAll.ColumnType(2) == SQLITE_NULL
+                              ? std::numeric_limits<float>::quiet_NaN()
+                              : static_cast<float>(selectAll.ColumnDouble(2));
         } else {
-            Log::Warningf("KeyValueStore: skipped the key \"{}\" of {}: its stored value has no valid type", key,
-                          path.string());
+            Log::Warningf("KeyValueStore: skipped the key \"{}\" of {}: its stored value has no valid type",
+                          key, path.string());
         }
     }
     selectAll.Reset();
@@ -249,7 +257,9 @@ float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
     return defaultValue;
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
 
 std::optional<StoredType> KeyValueStore::TypeOf(std::string_view key) const {
     auto it = values.find(key);
@@ -260,9 +270,15 @@ std::optional<StoredType> KeyValueStore::TypeOf(std::string_view key) const {
 
 // ---- Writing ---------------------------------------------------------------------------------------
 
-void KeyValueStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
-void KeyValueStore::SetInt(std::string_view key, int32_t value) { Set(key, value); }
-void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+void KeyValueStore::SetInt(std::string_view key, int32_t value) {
+    Set(key, value);
+}
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 
 void KeyValueStore::Set(std::string_view key, Value value) {
     auto it = values.find(key);
@@ -335,8 +351,9 @@ int KeyValueStore::WriteOne(std::string_view key) {
 void KeyValueStore::ReportWriteFailure(std::string_view key, const std::string& reason) {
     ++failedWrites;
     if (failedWrites <= maxReportedFailures)
-        Log::Errorf("KeyValueStore: could not save \"{}\" to {}: {}; the value is kept in memory for this run", key,
-                    path.string(), reason);
+        Log::Errorf(
+            "KeyValueStore: could not save \"{}\" to {}: {}; the value is kept in memory for this run", key,
+            path.string(), reason);
     if (failedWrites == maxReportedFailures)
         Log::Errorf("KeyValueStore: further failed writes to {} are not reported", path.string());
 }

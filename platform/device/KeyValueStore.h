@@ -20,6 +20,9 @@
 // (read-only or full disk) is logged as an error, the new value stays in memory for the rest of the run,
 // and the next write tries again to save every value that has not reached the file yet.
 
+#include "SqliteConnection.h"
+#include "SqliteStatement.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,9 +31,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
-
-#include "SqliteConnection.h"
-#include "SqliteStatement.h"
 
 namespace ec {
 
@@ -43,7 +43,8 @@ enum class StoredType { Text = 1, Int = 2, Float = 3 };
 
 class KeyValueStore {
 public:
-    explicit KeyValueStore(std::filesystem::path path, StoreDurability durability = StoreDurability::ProcessCrash);
+    explicit KeyValueStore(std::filesystem::path path,
+                           StoreDurability durability = StoreDurability::ProcessCrash);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -87,6 +88,7 @@ private:
     enum class OpenOutcome { Ok, Corrupt, Inaccessible };
     OpenOutcome TryOpen(std::string& reason);
     void Open();
+    void CloseFile();
     void OpenReadOnlyFallback();
     bool PrepareStatements();
     void LoadValues();

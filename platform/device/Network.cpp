@@ -1,11 +1,10 @@
 #include "Network.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-
-#include <atomic>
-#include <cstdlib>
 
 namespace ec {
 

@@ -1,9 +1,8 @@
 #include "NumberCulture.h"
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <cmath>
+#include <fmt/format.h>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -67,9 +66,8 @@ void IncrementLastDigit(std::string& digits) {
 std::string Grouped(std::string_view integerDigits) {
     std::string out;
     out.reserve(integerDigits.size() + integerDigits.size() / 3);
-    size_t lead = integerDigits.size() % 3;
     for (size_t i = 0; i < integerDigits.size(); ++i) {
-        if (i > 0 && (i - lead) % 3 == 0)
+        if (i > 0 && (integerDigits.size() - i) % 3 == 0)
             out += ',';
         out += integerDigits[i];
     }
@@ -162,7 +160,8 @@ std::optional<Float> ParseFloating(std::string_view text) {
         clean += c;
     }
     Float value{};
-    auto result = std::from_chars(clean.data(), clean.data() + clean.size(), value, std::chars_format::general);
+    auto result =
+        std::from_chars(clean.data(), clean.data() + clean.size(), value, std::chars_format::general);
     if (result.ec != std::errc() || result.ptr != clean.data() + clean.size())
         return std::nullopt;
     return value;
@@ -195,16 +194,17 @@ std::string NumberCulture::Format(double value, std::string_view format) {
         auto result = std::from_chars(digits.data(), digits.data() + digits.size(), decimals);
         if (result.ec != std::errc() || result.ptr != digits.data() + digits.size() || decimals < 0 ||
             decimals > maxDecimals)
-            throw std::invalid_argument(fmt::format(
-                "NumberCulture: unknown number format \"{}\" (decimals must be 0 to {})", format, maxDecimals));
+            throw std::invalid_argument(
+                fmt::format("NumberCulture: unknown number format \"{}\" (decimals must be 0 to {})", format,
+                            maxDecimals));
     }
     return FormatFixed(value, decimals, grouped);
 }
 
 std::string NumberCulture::FormatFixed(double value, int decimals, bool grouped) {
     if (decimals < 0 || decimals > maxDecimals)
-        throw std::invalid_argument(
-            fmt::format("NumberCulture: {} decimals requested, at most {} are supported", decimals, maxDecimals));
+        throw std::invalid_argument(fmt::format(
+            "NumberCulture: {} decimals requested, at most {} are supported", decimals, maxDecimals));
     if (auto special = NonFiniteText(value))
         return *special;
     double magnitude = std::fabs(value);
@@ -213,13 +213,15 @@ std::string NumberCulture::FormatFixed(double value, int decimals, bool grouped)
     std::string digits;
     if (IsExactTie(magnitude, decimals)) {
         // The value has an exact expansion ending in 5 one place further; round that 5 away from zero.
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals + 1);
+        auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals + 1);
         digits.assign(buffer, result.ptr - 1);
         if (digits.back() == '.')
             digits.pop_back();
         IncrementLastDigit(digits);
     } else {
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
+        auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
         digits.assign(buffer, result.ptr);
     }
     size_t point = digits.find('.');
@@ -234,10 +236,18 @@ std::string NumberCulture::FormatFixed(double value, int decimals, bool grouped)
     return out;
 }
 
-std::string NumberCulture::DoubleToText(double value) { return ShortestText(value); }
-std::string NumberCulture::FloatToText(float value) { return ShortestText(value); }
-std::optional<double> NumberCulture::ParseDouble(std::string_view text) { return ParseFloating<double>(text); }
-std::optional<float> NumberCulture::ParseFloat(std::string_view text) { return ParseFloating<float>(text); }
+std::string NumberCulture::DoubleToText(double value) {
+    return ShortestText(value);
+}
+std::string NumberCulture::FloatToText(float value) {
+    return ShortestText(value);
+}
+std::optional<double> NumberCulture::ParseDouble(std::string_view text) {
+    return ParseFloating<double>(text);
+}
+std::optional<float> NumberCulture::ParseFloat(std::string_view text) {
+    return ParseFloating<float>(text);
+}
 
 std::string NumberCulture::Int64ToText(int64_t value) {
     char buffer[24];
@@ -245,7 +255,11 @@ std::string NumberCulture::Int64ToText(int64_t value) {
     return std::string(buffer, result.ptr);
 }
 
-std::optional<int64_t> NumberCulture::ParseInt64(std::string_view text) { return ParseInteger<int64_t>(text); }
-std::optional<int32_t> NumberCulture::ParseInt32(std::string_view text) { return ParseInteger<int32_t>(text); }
+std::optional<int64_t> NumberCulture::ParseInt64(std::string_view text) {
+    return ParseInteger<int64_t>(text);
+}
+std::optional<int32_t> NumberCulture::ParseInt32(std::string_view text) {
+    return ParseInteger<int32_t>(text);
+}
 
 } // namespace ec

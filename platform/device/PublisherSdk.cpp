@@ -4,11 +4,10 @@
 #include "KeyValueStore.h"
 #include "Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 namespace ec {
@@ -86,13 +85,21 @@ void PublisherSdk::MissionStarted(int32_t missionNumber, const SdkParameters& pa
     Record("mission_started", missionNumber, parameters);
 }
 
-void PublisherSdk::MissionComplete(const SdkParameters& parameters) { Record("mission_complete", std::nullopt, parameters); }
+void PublisherSdk::MissionComplete(const SdkParameters& parameters) {
+    Record("mission_complete", std::nullopt, parameters);
+}
 
-void PublisherSdk::MissionFailed(const SdkParameters& parameters) { Record("mission_failed", std::nullopt, parameters); }
+void PublisherSdk::MissionFailed(const SdkParameters& parameters) {
+    Record("mission_failed", std::nullopt, parameters);
+}
 
-bool PublisherSdk::IsInitialized() { return State().initialized; }
+bool PublisherSdk::IsInitialized() {
+    return State().initialized;
+}
 
-const std::vector<PublisherEvent>& PublisherSdk::Events() { return State().events; }
+const std::vector<PublisherEvent>& PublisherSdk::Events() {
+    return State().events;
+}
 
 void PublisherSdk::Reset() {
     SdkState& state = State();
@@ -101,7 +108,9 @@ void PublisherSdk::Reset() {
     state.events.clear();
 }
 
-void PublisherSdk::SetEventsPath(std::optional<fs::path> path) { State().eventsPath = std::move(path); }
+void PublisherSdk::SetEventsPath(std::optional<fs::path> path) {
+    State().eventsPath = std::move(path);
+}
 
 fs::path PublisherSdk::EventsPath() {
     const SdkState& state = State();

@@ -3,12 +3,13 @@
 #include "SqliteStatement.h"
 
 #include <fmt/format.h>
-
 #include <utility>
 
 namespace ec {
 
-SqliteConnection::~SqliteConnection() { Close(); }
+SqliteConnection::~SqliteConnection() {
+    Close();
+}
 
 SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept
     : db(std::exchange(other.db, nullptr)), openError(std::move(other.openError)) {}
@@ -73,6 +74,8 @@ std::string SqliteConnection::Error() const {
     return fmt::format("{} (code {})", sqlite3_errmsg(db), sqlite3_extended_errcode(db));
 }
 
-int SqliteConnection::ExtendedErrorCode() const { return db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN; }
+int SqliteConnection::ExtendedErrorCode() const {
+    return db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
+}
 
 } // namespace ec

@@ -4,7 +4,6 @@
 // nothing by itself, so statements (SqliteStatement) must be destroyed before their connection.
 
 #include <sqlite3.h>
-
 #include <string>
 #include <string_view>
 

@@ -3,9 +3,8 @@
 // with its length, so keys and values may hold any bytes. Bound text is not copied: it must stay alive
 // until Reset(), which makes the statement ready for the next use and clears its bindings. Move-only.
 
-#include <sqlite3.h>
-
 #include <cstdint>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 

@@ -1,12 +1,11 @@
 #include "StoreFiles.h"
 
-#include <fmt/format.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -58,13 +57,15 @@ fs::path DefaultStorePath() {
 }
 
 MoveAsideResult MoveAsideDatabase(const fs::path& path, DateTime now) {
-    std::string base = fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", path.filename().string(), now.Year(),
-                                   now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
+    std::string base =
+        fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", path.filename().string(), now.Year(),
+                    now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
     MoveAsideResult result;
     for (int attempt = 1; attempt < 1000; ++attempt) {
         fs::path target = path.parent_path() / (attempt == 1 ? base : fmt::format("{}-{}", base, attempt));
         // The companions' names must be free too, or moving them would fail halfway.
-        if (Exists(fs::path(target.string() + "-wal")) || Exists(fs::path(target.string() + "-shm")))
+        if (Exists(fs::path(target.string() + "-wal")) || Exists(fs::path(target.string() + "-shm")) ||
+            Exists(fs::path(target.string() + "-journal")))
             continue;
         int error = RenameNoReplace(path, target);
         if (error == EEXIST)
@@ -74,12 +75,14 @@ MoveAsideResult MoveAsideDatabase(const fs::path& path, DateTime now) {
             return result;
         }
         result.movedTo = target;
-        for (const char* suffix : {"-wal", "-shm"}) {
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
             fs::path companion(path.string() + suffix);
             if (!Exists(companion))
                 continue;
-            if (int moveError = RenameNoReplace(companion, fs::path(target.string() + suffix)); moveError != 0)
-                result.error = fmt::format("{} could not be moved: {}", companion.string(), std::strerror(moveError));
+            if (int moveError = RenameNoReplace(companion, fs::path(target.string() + suffix));
+                moveError != 0)
+                result.error =
+                    fmt::format("{} could not be moved: {}", companion.string(), std::strerror(moveError));
         }
         return result;
     }

@@ -20,8 +20,8 @@ struct MoveAsideResult {
 };
 
 // Renames `path` to "<name>.corrupt-<YYYYmmdd-HHMMSS>" in the same folder, with "-2", "-3", ... added when
-// that name is taken, and moves its "-wal" and "-shm" companions along so they are never replayed into
-// a new database. `now` names the file (the device's local time).
+// that name is taken, and moves its "-wal", "-shm" and "-journal" companions along so they are never
+// replayed into a new database. `now` names the file (the device's local time).
 MoveAsideResult MoveAsideDatabase(const std::filesystem::path& path, DateTime now);
 
 // "file:/path?immutable=1": opens a database for reading where no lock or shared-memory file can be made.

@@ -1,8 +1,7 @@
 #include "TimeSpan.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
+#include <fmt/format.h>
 #include <stdexcept>
 
 namespace ec {
@@ -17,10 +16,18 @@ TimeSpan FromUnits(double amount, int64_t millisPerUnit, const char* unit) {
 }
 } // namespace
 
-TimeSpan TimeSpan::FromSeconds(double seconds) { return FromUnits(seconds, MillisPerSecond, "seconds"); }
-TimeSpan TimeSpan::FromMinutes(double minutes) { return FromUnits(minutes, MillisPerMinute, "minutes"); }
-TimeSpan TimeSpan::FromHours(double hours) { return FromUnits(hours, MillisPerHour, "hours"); }
-TimeSpan TimeSpan::FromDays(double days) { return FromUnits(days, MillisPerDay, "days"); }
+TimeSpan TimeSpan::FromSeconds(double seconds) {
+    return FromUnits(seconds, MillisPerSecond, "seconds");
+}
+TimeSpan TimeSpan::FromMinutes(double minutes) {
+    return FromUnits(minutes, MillisPerMinute, "minutes");
+}
+TimeSpan TimeSpan::FromHours(double hours) {
+    return FromUnits(hours, MillisPerHour, "hours");
+}
+TimeSpan TimeSpan::FromDays(double days) {
+    return FromUnits(days, MillisPerDay, "days");
+}
 
 std::string TimeSpan::ToString() const {
     // Work on the magnitude as unsigned so that the most negative span still prints.

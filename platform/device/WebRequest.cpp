@@ -3,10 +3,9 @@
 #include "WebRequestState.h"
 #include "WebWorker.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <stdexcept>
 
 namespace ec {
@@ -41,7 +40,9 @@ WebRequest WebRequest::Get(std::string url, double timeoutSeconds) {
     return request;
 }
 
-WebRequest::~WebRequest() { Abort(); }
+WebRequest::~WebRequest() {
+    Abort();
+}
 
 WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
     if (this != &other) {
@@ -51,7 +52,9 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
     return *this;
 }
 
-bool WebRequest::IsDone() const { return state && state->done.load(std::memory_order_acquire); }
+bool WebRequest::IsDone() const {
+    return state && state->done.load(std::memory_order_acquire);
+}
 
 void WebRequest::Abort() {
     if (state && !state->done.load(std::memory_order_acquire)) {
@@ -60,8 +63,12 @@ void WebRequest::Abort() {
     }
 }
 
-const std::string& WebRequest::Url() const { return state ? state->url : emptyText; }
-double WebRequest::TimeoutSeconds() const { return state ? state->timeoutSeconds : 0.0; }
+const std::string& WebRequest::Url() const {
+    return state ? state->url : emptyText;
+}
+double WebRequest::TimeoutSeconds() const {
+    return state ? state->timeoutSeconds : 0.0;
+}
 
 const WebRequestState& WebRequest::Finished(const char* what) const {
     if (!IsDone())
@@ -70,12 +77,24 @@ const WebRequestState& WebRequest::Finished(const char* what) const {
     return *state;
 }
 
-bool WebRequest::IsNetworkError() const { return Finished("IsNetworkError").error != WebError::None; }
-WebError WebRequest::Error() const { return Finished("Error").error; }
-const std::string& WebRequest::ErrorText() const { return Finished("ErrorText").errorText; }
-long WebRequest::ResponseCode() const { return Finished("ResponseCode").responseCode; }
-const WebHeaders& WebRequest::ResponseHeaders() const { return Finished("ResponseHeaders").headers; }
-const std::string& WebRequest::Body() const { return Finished("Body").body; }
+bool WebRequest::IsNetworkError() const {
+    return Finished("IsNetworkError").error != WebError::None;
+}
+WebError WebRequest::Error() const {
+    return Finished("Error").error;
+}
+const std::string& WebRequest::ErrorText() const {
+    return Finished("ErrorText").errorText;
+}
+long WebRequest::ResponseCode() const {
+    return Finished("ResponseCode").responseCode;
+}
+const WebHeaders& WebRequest::ResponseHeaders() const {
+    return Finished("ResponseHeaders").headers;
+}
+const std::string& WebRequest::Body() const {
+    return Finished("Body").body;
+}
 
 bool WebRequest::HasResponseHeader(std::string_view name) const {
     for (const auto& [key, value] : Finished("HasResponseHeader").headers)

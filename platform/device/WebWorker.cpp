@@ -2,12 +2,11 @@
 
 #include "WebRequestState.h"
 
-#include <curl/curl.h>
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <curl/curl.h>
+#include <fmt/format.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,7 +29,8 @@ struct Transfer {
 std::string_view TrimSpace(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.remove_suffix(1);
     return text;
 }
@@ -155,8 +155,9 @@ private:
             while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
                 if (message->msg != CURLMSG_DONE)
                     continue;
-                auto it = std::find_if(active.begin(), active.end(),
-                                       [&](const auto& transfer) { return transfer->easy == message->easy_handle; });
+                auto it = std::find_if(active.begin(), active.end(), [&](const auto& transfer) {
+                    return transfer->easy == message->easy_handle;
+                });
                 if (it == active.end())
                     continue;
                 CURLcode code = message->data.result;
@@ -192,6 +193,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        // The game asks once per launch; a connection kept for reuse would only hold the server's socket.
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -273,7 +276,9 @@ Worker& Instance() {
 }
 } // namespace
 
-void WebWorker::Submit(std::shared_ptr<WebRequestState> request) { Instance().Submit(std::move(request)); }
+void WebWorker::Submit(std::shared_ptr<WebRequestState> request) {
+    Instance().Submit(std::move(request));
+}
 
 void WebWorker::Wake() {
     if (Worker* worker = liveWorker.load())

@@ -1,11 +1,10 @@
 #include "ChildProcess.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fmt/format.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace ec::test {
 
@@ -45,7 +44,11 @@ std::string Run(const std::function<std::string()>& body, bool dropRoot) {
 }
 } // namespace
 
-std::string RunInChild(const std::function<std::string()>& body) { return Run(body, false); }
-std::string RunUnprivileged(const std::function<std::string()>& body) { return Run(body, true); }
+std::string RunInChild(const std::function<std::string()>& body) {
+    return Run(body, false);
+}
+std::string RunUnprivileged(const std::function<std::string()>& body) {
+    return Run(body, true);
+}
 
 } // namespace ec::test

@@ -1,12 +1,12 @@
 #include "KeyValueStore.h"
+
 #include "LogCapture.h"
 #include "StoreFiles.h"
 #include "TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <string>
@@ -194,7 +194,8 @@ TEST(StorePathTest, DefaultLocationFollowsTheEnvironment) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
         EXPECT_EQ(DefaultStorePath(), std::filesystem::path(c.expected))
-            << "EDGECART_STORE=" << (c.store ? c.store : "(unset)") << " XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)");
+            << "EDGECART_STORE=" << (c.store ? c.store : "(unset)")
+            << " XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)");
     }
 }
 
