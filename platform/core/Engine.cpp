@@ -10,6 +10,7 @@ namespace ec {
 
 namespace {
 Engine* current = nullptr;
+uint64_t enginesMade = 0;
 
 uint64_t Key(ObjectId id) {
     return (static_cast<uint64_t>(id.slot) << 32) | id.generation;
@@ -20,6 +21,7 @@ Engine::Engine() {
     if (current)
         throw std::logic_error("Engine: only one engine may exist at a time");
     current = this;
+    serial = ++enginesMade;
     persistentScene = std::make_unique<Scene>("DontDestroyOnLoad");
 }
 

@@ -20,6 +20,7 @@
 #include "Scene.h"
 #include "Time.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,9 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+    // A number no earlier engine of this process had. Class-wide state of game code keys itself on it, so
+    // that each engine (tests make one per case) starts that state afresh.
+    uint64_t Serial() const { return serial; }
 
     // ---- time -------------------------------------------------------------------------------------------
     TimeState& GetTime() { return time; }
@@ -101,6 +105,7 @@ public:
     static void ReportException(const char* where, const Component* c, const std::exception& e);
 
 private:
+    uint64_t serial = 0;
     Lifecycle lifecycle;
     TimeState time;
     float fixedFrameTime = 0;
