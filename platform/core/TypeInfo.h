@@ -143,8 +143,8 @@ void WalkField(const char* name, F& field, const FieldWalkFn& fn) {
 }
 
 namespace detail {
-template <class C, class R, class... A>
-std::function<void(Component&, const MethodArg&)> MakeInvoker(R (C::*m)(A...)) {
+template <class C, class M, class... A>
+std::function<void(Component&, const MethodArg&)> MakeInvokerFor(M m) {
     return [m](Component& c, const MethodArg& arg) {
         auto& self = static_cast<C&>(c);
         if constexpr (sizeof...(A) == 0) {
@@ -176,6 +176,17 @@ std::function<void(Component&, const MethodArg&)> MakeInvoker(R (C::*m)(A...)) {
             }
         }
     };
+}
+
+template <class C, class R, class... A>
+std::function<void(Component&, const MethodArg&)> MakeInvoker(R (C::*m)(A...)) {
+    return MakeInvokerFor<C, decltype(m), A...>(m);
+}
+
+// A const operation is called the same way; results are dropped.
+template <class C, class R, class... A>
+std::function<void(Component&, const MethodArg&)> MakeInvoker(R (C::*m)(A...) const) {
+    return MakeInvokerFor<C, decltype(m), A...>(m);
 }
 
 struct MethodCollector {
