@@ -1,6 +1,8 @@
 #include "GameApp.h"
 
 #include "AssetStore.h"
+#include "Clock.h"
+#include "KeyValueStore.h"
 #include "Engine.h"
 #include "Log.h"
 #include "Random.h"
@@ -56,6 +58,12 @@ int RunGame(const Options& o) {
         Log::Errorf("edgecart: the assets folder '{}' does not exist (use --assets DIR)", assets);
         return 1;
     }
+    if (!o.timeServer.empty())
+        setenv("EDGECART_TIME_SERVER", o.timeServer.c_str(), 1);
+    if (o.clockOffset)
+        Clock::SetShift(TimeSpan::FromSeconds(*o.clockOffset));
+    if (!o.store.empty())
+        KeyValueStore::OpenShared(o.store);
     AssetStore& store = AssetStore::Install(engine, assets);
     RegisterAllTypes();
     for (const auto& name : o.debug)

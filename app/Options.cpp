@@ -40,6 +40,9 @@ std::string Usage() {
   --summary          print the final state as JSON on standard output
   --assets DIR       folder of the game's data (default: ./assets)
   --scene FILE       open this scene file of the assets folder instead of the game scene
+  --store PATH       the file of stored values (default: the user's data folder, or $EDGECART_STORE)
+  --time-server URL  the server whose "date" header gives network time (or $EDGECART_TIME_SERVER)
+  --clock-offset S   run with the device clock S seconds ahead (negative: behind)
   --help             print this text
 )";
 }
@@ -95,6 +98,20 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.assets = value();
         } else if (a == "--scene") {
             o.scene = value();
+        } else if (a == "--store") {
+            o.store = value();
+            if (o.store.empty())
+                fail("--store needs a file path");
+        } else if (a == "--time-server") {
+            o.timeServer = value();
+            if (o.timeServer.rfind("http://", 0) != 0 && o.timeServer.rfind("https://", 0) != 0)
+                fail("--time-server needs an http:// or https:// URL, got '" + o.timeServer + "'");
+        } else if (a == "--clock-offset") {
+            std::string v = value();
+            double s = 0;
+            if (!ParseNumber(v, s) || !std::isfinite(s))
+                fail("--clock-offset needs a number of seconds, got '" + v + "'");
+            o.clockOffset = s;
         } else {
             fail("unknown option '" + a + "'");
         }

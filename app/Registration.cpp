@@ -1,7 +1,9 @@
 #include "GameApp.h"
 
+#include "toolkit/ToolkitTypes.h"
+
 namespace ec {
 
-void RegisterAllTypes() {}
+void RegisterAllTypes() { RegisterToolkitTypes(); }
 
 } // namespace ec

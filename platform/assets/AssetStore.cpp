@@ -57,7 +57,7 @@ public:
                     Fail("expected true or false");
                 SetEnabled(*p.component, (*p.spec)["enabled"].get<bool>());
             }
-            p.component->Type().read(*p.component, fields, *this);
+            p.component->GetTypeInfo().read(*p.component, fields, *this);
         }
     }
 

@@ -37,7 +37,7 @@ public:
     Transform& transform() const;
     const std::string& name() const;
 
-    virtual const TypeInfo& Type() const = 0;
+    virtual const TypeInfo& GetTypeInfo() const = 0;
 
     // True for Behaviours switched off; plain components are always enabled.
     bool IsEnabledFlag() const { return enabledFlag; }
@@ -112,7 +112,7 @@ public:
 public:                                                                                                      \
     using Super = Base_;                                                                                     \
     static constexpr const char* kTypeName = #Type_;                                                         \
-    const ::ec::TypeInfo& Type() const override {                                                            \
+    const ::ec::TypeInfo& GetTypeInfo() const override {                                                            \
         return ::ec::TypeOf<Type_>();                                                                        \
     }                                                                                                        \
                                                                                                              \

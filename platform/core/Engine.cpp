@@ -50,7 +50,7 @@ void Engine::ReportException(const char* where, const Component* c, const std::e
     if (c)
         Log::Errorf("{} in {}.{} on '{}': {}",
                     dynamic_cast<const NullReferenceError*>(&e) ? "NullReferenceError" : "Exception",
-                    c->Type().name, where, c->gameObject().Path(), e.what());
+                    c->GetTypeInfo().name, where, c->gameObject().Path(), e.what());
     else
         Log::Errorf("Exception in {}: {}", where, e.what());
 }
@@ -192,7 +192,7 @@ public:
     std::unique_ptr<GameObject> Copy(const GameObject& root) {
         auto copy = CopyTree(root);
         for (auto& [dst, src] : pairs)
-            dst->Type().walkRefs(*dst, [&](RefBase& ref) {
+            dst->GetTypeInfo().walkRefs(*dst, [&](RefBase& ref) {
                 auto it = map.find(Key(ref.Id()));
                 if (it != map.end())
                     ref.SetId(it->second->Id());
@@ -221,15 +221,15 @@ private:
             if (i == 0) {
                 dc = dst->transformComponent;
             } else {
-                if (!sc.Type().create)
-                    throw std::logic_error("Instantiate: " + sc.Type().name + " cannot be created");
-                auto made = sc.Type().create();
+                if (!sc.GetTypeInfo().create)
+                    throw std::logic_error("Instantiate: " + sc.GetTypeInfo().name + " cannot be created");
+                auto made = sc.GetTypeInfo().create();
                 made->owner = dst.get();
                 dc = made.get();
                 dst->components.push_back(std::move(made));
             }
             dc->enabledFlag = sc.enabledFlag;
-            sc.Type().copyFields(*dc, sc);
+            sc.GetTypeInfo().copyFields(*dc, sc);
             map[Key(sc.Id())] = dc;
             pairs.emplace_back(dc, &sc);
         }

@@ -24,7 +24,7 @@ constexpr uint32_t kListHooks[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpda
 void Lifecycle::Awaken(Component& c) {
     c.awoken = true;
     ++awakeCount;
-    uint32_t hooks = c.Type().hooks;
+    uint32_t hooks = c.GetTypeInfo().hooks;
     for (int i = 0; i < 3; ++i)
         if (hooks & kListHooks[i]) {
             c.listIndex[i] = static_cast<int32_t>(hookLists[i].size());

@@ -211,10 +211,10 @@ TEST_F(LifecycleTest, SceneChangeByListPositionKeepsOnlySurvivors) {
 TEST_F(LifecycleTest, MethodsAreCalledByName) {
     auto& r = Create("A").AddComponent<Recorder>();
     J().clear();
-    r.Type().FindMethod("Ping")->invoke(r, {});
-    r.Type().FindMethod("Add")->invoke(r, 3);
+    r.GetTypeInfo().FindMethod("Ping")->invoke(r, {});
+    r.GetTypeInfo().FindMethod("Add")->invoke(r, 3);
     EXPECT_EQ(J(), (std::vector<std::string>{"r.Ping", "r.Add3"}));
-    EXPECT_EQ(r.Type().FindMethod("Nope"), nullptr);
+    EXPECT_EQ(r.GetTypeInfo().FindMethod("Nope"), nullptr);
 }
 
 } // namespace
