@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "Log.h"
 #include "Random.h"
+#include "economy/TimeManager.h"
 
 #include <atomic>
 #include <chrono>
@@ -59,7 +60,7 @@ int RunGame(const Options& o) {
         return 1;
     }
     if (!o.timeServer.empty())
-        setenv("EDGECART_TIME_SERVER", o.timeServer.c_str(), 1);
+        TimeManager::SetTimeServerUrl(o.timeServer);
     if (o.clockOffset)
         Clock::SetShift(TimeSpan::FromSeconds(*o.clockOffset));
     if (!o.store.empty())
