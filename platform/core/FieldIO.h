@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -225,7 +226,7 @@ void FieldIO<T>::Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+            FieldScope scope(ctx, fmt::format("[{}]", i));
             FieldIO<typename T::value_type>::Read(j[i], out[i], ctx);
         }
     } else if constexpr (Reflectable<T>) {

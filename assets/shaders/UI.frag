@@ -1,0 +1,10 @@
+in vec2 v_UV;
+in vec4 v_Color;
+
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+
+void main() {
+    vec4 c = _Color * v_Color * texture(_MainTex, v_UV);
+    ec_FragColor = c;
+}

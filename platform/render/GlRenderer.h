@@ -1,0 +1,49 @@
+#pragma once
+// GlRenderer: draws the engine's frames with OpenGL 3.3 core into a window. Per frame: it asks the UI
+// sources for their canvases, then draws every enabled camera in depth order into its target (its target
+// texture, or the frame): clear; opaque objects sorted by material and mesh, those sharing both in one
+// instanced call; transparent objects (and sprites, particles, trails) back to front, batched where they
+// share a material; the render features' passes at their points (only with targets that are the camera's
+// own); the canvases drawn by that camera. Then the overlay canvases, and the frame goes to the window.
+// The last frame stays readable (CaptureLastFrame, Texture2D::ReadPixels with no active render texture).
+
+#include "FrameRenderer.h"
+#include "RenderPipeline.h"
+#include "Window.h"
+
+#include <memory>
+
+namespace ec {
+
+class Camera;
+class GlDevice;
+class UiDrawList;
+
+class GlRenderer : public FrameRenderer {
+public:
+    // The window's context must be current. Throws WindowError when the GL version is too old.
+    explicit GlRenderer(Window& window, RenderPipeline& pipeline = RenderPipeline::Default());
+    ~GlRenderer() override;
+
+    void Render(Engine& engine) override;
+    std::shared_ptr<Texture2D> CaptureLastFrame() override;
+    // Show the frame in the window after drawing it (on by default; off for off-screen benchmarks).
+    void SetPresent(bool on) { present = on; }
+    // Waits until the GPU has finished the submitted work (benchmarks).
+    void Finish();
+
+private:
+    struct Frame;
+    Window& window;
+    RenderPipeline& pipeline;
+    std::unique_ptr<GlDevice> device;
+    std::unique_ptr<Frame> frame;
+    std::shared_ptr<RenderTexture> screen;
+    bool present = true;
+
+    void RenderCamera(Camera& camera);
+    void DrawTransparent(Camera& camera);
+    void DrawUi(const UiDrawList& list, bool overlay);
+};
+
+} // namespace ec

@@ -1,0 +1,10 @@
+#include "NullRenderer.h"
+
+namespace ec {
+
+void NullRenderer::Render(Engine&) {
+    ++frames;
+    stats = {};
+}
+
+} // namespace ec

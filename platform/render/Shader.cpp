@@ -1,0 +1,255 @@
+#include "Shader.h"
+
+#include "AssetStore.h"
+#include "MaterialJson.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace ec {
+
+namespace {
+struct PropertyIds {
+    std::map<std::string, int, std::less<>> ids;
+    std::vector<std::string> names;
+};
+PropertyIds& Ids() {
+    static PropertyIds ids;
+    return ids;
+}
+
+using ShaderMap = std::map<std::string, std::shared_ptr<Shader>, std::less<>>;
+
+struct Library {
+    std::map<std::string, ShaderMap> byFolder; // read once per folder
+    ShaderMap fromCode;
+};
+Library& Lib() {
+    static Library lib;
+    return lib;
+}
+
+std::string ReadText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read shader source '" + p.string() + "'");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+template <class E>
+E EnumFromName(const nlohmann::json& j, const char* what) {
+    if (j.is_string()) {
+        for (auto& [v, n] : EnumNames<E>::values)
+            if (j.get<std::string>() == n)
+                return static_cast<E>(v);
+    }
+    throw std::runtime_error(std::string("unknown ") + what + " " + j.dump());
+}
+
+int QueueFrom(const nlohmann::json& j) {
+    if (j.is_number_integer())
+        return j.get<int>();
+    static const std::map<std::string, int> names{{"Background", RenderQueue::Background},
+                                                  {"Geometry", RenderQueue::Geometry},
+                                                  {"AlphaTest", RenderQueue::AlphaTest},
+                                                  {"Transparent", RenderQueue::Transparent},
+                                                  {"Overlay", RenderQueue::Overlay}};
+    if (j.is_string())
+        if (auto it = names.find(j.get<std::string>()); it != names.end())
+            return it->second;
+    throw std::runtime_error("unknown queue " + j.dump() +
+                             " (a number or Background, Geometry, AlphaTest, Transparent, Overlay)");
+}
+
+const ShaderMap& FolderShaders(const std::string& folder) {
+    Library& lib = Lib();
+    if (auto it = lib.byFolder.find(folder); it != lib.byFolder.end())
+        return it->second;
+    ShaderMap& map = lib.byFolder[folder];
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+        return map;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.path().filename().string().ends_with(".shader.json"))
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        nlohmann::json desc;
+        try {
+            desc = nlohmann::json::parse(ReadText(f));
+        } catch (const std::exception& e) {
+            throw std::runtime_error(f.string() + ": " + e.what());
+        }
+        std::shared_ptr<Shader> s;
+        try {
+            s = Shader::FromDescription(desc, folder);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(f.string() + ": " + e.what());
+        }
+        s->path = "shaders/" + f.filename().string();
+        map[s->name] = s;
+        if (desc.contains("aliases"))
+            for (const auto& a : desc["aliases"])
+                if (a.is_string())
+                    map.emplace(a.get<std::string>(), s);
+    }
+    return map;
+}
+} // namespace
+
+int Shader::PropertyToID(std::string_view n) {
+    PropertyIds& p = Ids();
+    if (auto it = p.ids.find(n); it != p.ids.end())
+        return it->second;
+    int id = static_cast<int>(p.names.size());
+    p.names.emplace_back(n);
+    p.ids.emplace(std::string(n), id);
+    return id;
+}
+
+const std::string& Shader::IDToProperty(int id) {
+    static const std::string none;
+    const PropertyIds& p = Ids();
+    return id >= 0 && id < static_cast<int>(p.names.size()) ? p.names[id] : none;
+}
+
+const ShaderProperty* Shader::FindProperty(int id) const {
+    for (const auto& p : properties)
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+const ShaderProperty* Shader::FindProperty(std::string_view n) const {
+    return FindProperty(PropertyToID(n));
+}
+
+void Shader::DeclareProperty(std::string n, ShaderPropertyType type, MaterialValue def) {
+    int id = PropertyToID(n);
+    for (auto& p : properties)
+        if (p.id == id) {
+            p.type = type;
+            p.defaultValue = std::move(def);
+            return;
+        }
+    properties.push_back({std::move(n), id, type, std::move(def)});
+}
+
+std::string Shader::LibraryFolder() {
+    if (AssetStore::Installed())
+        return AssetStore::Get().FullPath("shaders");
+    if (const char* env = std::getenv("EDGECART_ASSETS"))
+        return (std::filesystem::path(env) / "shaders").string();
+    return {};
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view n) {
+    const Library& lib = Lib();
+    if (auto it = lib.fromCode.find(n); it != lib.fromCode.end())
+        return it->second;
+    const ShaderMap& folder = FolderShaders(LibraryFolder());
+    if (auto it = folder.find(n); it != folder.end())
+        return it->second;
+    return nullptr;
+}
+
+void Shader::AddToLibrary(std::shared_ptr<Shader> shader) {
+    if (shader)
+        Lib().fromCode[shader->name] = std::move(shader);
+}
+
+std::shared_ptr<Shader> Shader::FromDescription(const nlohmann::json& d, const std::string& dir) {
+    if (!d.is_object())
+        throw std::runtime_error("a shader description is a JSON object");
+    static const std::vector<std::string> known{
+        "name",  "vertex", "fragment", "vertexSource", "fragmentSource", "common",  "queue",
+        "blend", "zWrite", "zTest",    "cull",         "properties",     "aliases", "comment"};
+    for (auto it = d.begin(); it != d.end(); ++it)
+        if (std::find(known.begin(), known.end(), it.key()) == known.end())
+            throw std::runtime_error("unknown key '" + it.key() + "'");
+    if (!d.contains("name") || !d["name"].is_string())
+        throw std::runtime_error("a shader needs a \"name\"");
+    auto s = std::make_shared<Shader>();
+    s->name = d["name"].get<std::string>();
+    std::filesystem::path base(dir);
+    std::string common;
+    if (d.value("common", true) && !dir.empty() && std::filesystem::exists(base / "Common.glsl"))
+        common = ReadText(base / "Common.glsl") + "\n";
+    auto source = [&](const char* fileKey, const char* inlineKey, const char* stageDefine) {
+        std::string body;
+        if (d.contains(inlineKey))
+            body = d[inlineKey].get<std::string>();
+        else if (d.contains(fileKey))
+            body = ReadText(base / d[fileKey].get<std::string>());
+        else
+            throw std::runtime_error(std::string("a shader needs \"") + fileKey + "\" (a file) or \"" +
+                                     inlineKey + "\"");
+        return std::string("#define ") + stageDefine + "\n" + common + body;
+    };
+    s->vertexSource = source("vertex", "vertexSource", "EC_VERTEX");
+    s->fragmentSource = source("fragment", "fragmentSource", "EC_FRAGMENT");
+    if (d.contains("queue"))
+        s->renderQueue = QueueFrom(d["queue"]);
+    if (d.contains("blend"))
+        s->blend = EnumFromName<BlendMode>(d["blend"], "blend mode");
+    if (d.contains("zWrite")) {
+        if (!d["zWrite"].is_boolean())
+            throw std::runtime_error("zWrite is true or false");
+        s->zWrite = d["zWrite"].get<bool>();
+    }
+    if (d.contains("zTest"))
+        s->zTest = EnumFromName<CompareFunction>(d["zTest"], "depth test");
+    if (d.contains("cull"))
+        s->cull = EnumFromName<CullMode>(d["cull"], "cull mode");
+    if (d.contains("properties")) {
+        const auto& props = d["properties"];
+        if (!props.is_object())
+            throw std::runtime_error("\"properties\" maps names to {\"type\": ..., \"default\": ...}");
+        for (auto it = props.begin(); it != props.end(); ++it) {
+            const auto& p = it.value();
+            if (!p.is_object() || !p.contains("type") || !p["type"].is_string())
+                throw std::runtime_error("property '" + it.key() + "' needs a \"type\"");
+            ShaderPropertyType type = ShaderPropertyTypeFromName(p["type"].get<std::string>());
+            MaterialValue def;
+            switch (type) {
+            case ShaderPropertyType::Color:
+                def = Color::White();
+                break;
+            case ShaderPropertyType::Vector:
+                def = Vector4(0);
+                break;
+            case ShaderPropertyType::Float:
+                def = 0.0f;
+                break;
+            case ShaderPropertyType::Int:
+                def = 0;
+                break;
+            case ShaderPropertyType::Matrix:
+                def = Matrix4x4(1.0f);
+                break;
+            case ShaderPropertyType::Texture:
+                def = std::shared_ptr<Texture>();
+                break;
+            }
+            if (p.contains("default")) {
+                try {
+                    def = MaterialValueFromJson(p["default"], type);
+                } catch (const std::exception& e) {
+                    throw std::runtime_error("property '" + it.key() + "': " + e.what());
+                }
+            }
+            s->DeclareProperty(it.key(), type, std::move(def));
+        }
+    }
+    return s;
+}
+
+} // namespace ec

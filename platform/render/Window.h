@@ -1,0 +1,74 @@
+#pragma once
+// Window: the game's window with an OpenGL 3.3 core context (through SDL2 and libepoxy): portrait
+// 540x960 points by default, resizable, high-DPI aware (the drawable may have more pixels than points),
+// vsync on unless switched off. PumpEvents hands pointer, touch and key events to Input (positions
+// converted to drawable pixels from the bottom left) and keeps Screen's size and dpi in step with the
+// drawable; it returns false once the window was asked to close.
+//
+// Without a display, Create fails with a WindowError saying why; CreateForTests tries the default video
+// driver and then SDL's offscreen driver (an EGL pbuffer, no X server needed).
+
+#include "Math.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+struct SDL_Window;
+
+namespace ec {
+
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    std::string title = "Edgecart";
+    int width = 540; // points
+    int height = 960;
+    bool resizable = true;
+    bool highDpi = true;
+    bool vsync = true;
+    bool hidden = false;
+    // Use SDL's offscreen driver even when a display is there (benchmarks, tests).
+    bool offscreen = false;
+};
+
+class Window {
+public:
+    explicit Window(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // A window with a GL context for tests and benchmarks, or null with the reason in whyNot.
+    static std::unique_ptr<Window> CreateForTests(WindowOptions options, std::string* whyNot);
+
+    bool PumpEvents();
+    bool CloseRequested() const { return closeRequested; }
+    void SwapBuffers();
+    // Vsync on or off; false when the driver refuses.
+    bool SetVsync(bool on);
+
+    Vector2Int DrawableSize() const;
+    Vector2Int WindowSize() const;
+    float Dpi() const { return dpi; }
+    std::string VideoDriver() const;
+    std::string GlRendererName() const;
+    // Resizes the window (points).
+    void SetSize(int width, int height);
+
+private:
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    float dpi = 160;
+    bool closeRequested = false;
+    bool pointerDown = false;
+    Vector2 lastPointer{0, 0};
+
+    void UpdateScreen();
+    Vector2 ToPixels(float x, float y) const;
+};
+
+} // namespace ec

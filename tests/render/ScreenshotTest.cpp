@@ -1,0 +1,263 @@
+#include "GlFixture.h"
+#include "Light.h"
+#include "Material.h"
+#include "MeshRenderer.h"
+#include "ParticleSystem.h"
+#include "RenderFeature.h"
+#include "SpriteRenderer.h"
+#include "TrailRenderer.h"
+#include "UiFrame.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace ec::test {
+namespace {
+
+class ScreenshotTest : public GlSceneTest {
+protected:
+    std::shared_ptr<Material> Unlit(Color c) {
+        auto m = std::make_shared<Material>("Edgecart/Unlit");
+        m->SetColor("_Color", c);
+        return m;
+    }
+};
+
+TEST_F(ScreenshotTest, SmallSceneHasTheExpectedColoursAtChosenPixels) {
+    AddCamera({0, 0, -5}, Color(0.2f, 0.4f, 0.8f, 1));
+    GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
+    cube.GetComponent<MeshRenderer>()->sharedMaterial = Unlit({1, 0, 0, 1});
+    GameObject& sphere = CreatePrimitive(PrimitiveType::Sphere);
+    sphere.transform().SetPosition({0, 1.6f, 0});
+    GameObject& sun = Create("Sun");
+    sun.transform().SetRotation(Quat::Euler(50, 0, 0));
+    sun.AddComponent<Light>();
+    RunFrames(1);
+
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), {255, 0, 0})) << Show(Pixel(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(Near(Pixel(2, 2), {51, 102, 204})) << Show(Pixel(2, 2));
+    // The lit sphere above the cube: its front faces the camera and is lit from above-front.
+    Vector3 top = Camera::main()->WorldToScreenPoint({0, 1.6f, -0.5f});
+    Color32 s = Pixel(static_cast<int>(top.x), static_cast<int>(top.y));
+    EXPECT_GT(s.r, 120) << Show(s);
+    EXPECT_NEAR(s.r, s.g, 10) << "white sphere under white light stays grey " << Show(s);
+    EXPECT_EQ(renderer->Stats().drawCalls, 2);
+}
+
+TEST_F(ScreenshotTest, CubesSharingAMaterialAreOneInstancedDraw) {
+    AddCamera({0, 0, -10}, Color::Black());
+    auto red = Unlit({1, 0, 0, 1});
+    for (int i = 0; i < 5; ++i) {
+        GameObject& c = CreatePrimitive(PrimitiveType::Cube);
+        c.transform().SetPosition({-2.0f + i, 0, 0});
+        c.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        c.GetComponent<MeshRenderer>()->sharedMaterial = red;
+    }
+    RunFrames(1);
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
+    EXPECT_EQ(renderer->Stats().renderersDrawn, 5);
+    // Every cube is there: the pixel at each centre is red.
+    Camera* cam = Camera::main();
+    for (int i = 0; i < 5; ++i) {
+        Vector3 p = cam->WorldToScreenPoint({-2.0f + i, 0, 0});
+        EXPECT_TRUE(Near(Pixel(static_cast<int>(p.x), static_cast<int>(p.y)), {255, 0, 0})) << i;
+    }
+}
+
+// Turns the image into its negative through a shader made in code.
+class InvertFeature : public RenderFeature {
+public:
+    class Pass : public RenderPass {
+    public:
+        std::shared_ptr<Material> material;
+        std::shared_ptr<RenderTexture> source;
+        std::shared_ptr<RenderTexture> temp;
+        int executed = 0;
+        void Configure(CommandContext& cmd, const RenderTextureDescriptor& desc) override {
+            temp = cmd.GetTemporaryRT(desc);
+        }
+        void Execute(CommandContext& cmd, const RenderingData& data) override {
+            if (data.cameraType != CameraType::Game)
+                return;
+            ++executed;
+            cmd.Blit(source, temp, material.get());
+            cmd.Blit(temp, source);
+        }
+    };
+    Pass pass;
+    void Create() override {
+        auto shader = std::make_shared<Shader>();
+        shader->name = "Test/Invert";
+        shader->vertexSource = Shader::Find("Hidden/Blit")->vertexSource;
+        shader->fragmentSource =
+            "#define EC_FRAGMENT\nin vec2 v_UV; uniform sampler2D _MainTex; out vec4 ec_FragColor;\n"
+            "void main() { vec4 c = texture(_MainTex, v_UV); ec_FragColor = vec4(1.0 - c.rgb, 1.0); }";
+        shader->zTest = CompareFunction::Always;
+        shader->cull = CullMode::Off;
+        shader->DeclareProperty("_MainTex", ShaderPropertyType::Texture, std::shared_ptr<Texture>());
+        pass.material = std::make_shared<Material>(shader);
+        pass.renderPassEvent = RenderPassEvent::AfterRenderingTransparents;
+    }
+    void AddRenderPasses(PassQueue& queue, const RenderingData&) override {
+        pass.source = queue.cameraColorTarget();
+        queue.EnqueuePass(pass);
+    }
+};
+
+TEST_F(ScreenshotTest, FullScreenPassAfterTransparentsChangesTheImage) {
+    Camera& cam = AddCamera({0, 0, -5}, Color(0.2f, 0.4f, 0.8f, 1));
+    CreatePrimitive(PrimitiveType::Cube).GetComponent<MeshRenderer>()->sharedMaterial = Unlit({1, 0, 0, 1});
+    auto feature = std::make_shared<InvertFeature>();
+    pipeline.AddFeature(feature);
+    RunFrames(1);
+    EXPECT_EQ(feature->pass.executed, 1);
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), {0, 255, 255})) << Show(Pixel(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(Near(Pixel(2, 2), {204, 153, 51})) << Show(Pixel(2, 2));
+
+    cam.cameraType = CameraType::Preview;
+    RunFrames(1);
+    EXPECT_EQ(feature->pass.executed, 1) << "not a game camera: the pass does nothing";
+    EXPECT_TRUE(Near(Pixel(2, 2), {51, 102, 204}));
+}
+
+TEST_F(ScreenshotTest, ReadBackTextureHasTheWindowSize) {
+    AddCamera({0, 0, -5}, Color(0, 1, 0, 1));
+    RunFrames(1);
+    auto shot = std::make_shared<Texture2D>(Screen::Width(), Screen::Height(), TextureFormat::RGB24, false);
+    shot->ReadPixels({0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, 0, 0,
+                     false);
+    shot->Apply();
+    Vector2Int drawable = window->DrawableSize();
+    EXPECT_EQ(shot->Width(), drawable.x);
+    EXPECT_EQ(shot->Height(), drawable.y);
+    EXPECT_EQ(Screen::Width(), drawable.x);
+    EXPECT_TRUE(Near(Color32::From(shot->GetPixel(5, 5)), {0, 255, 0}));
+
+    auto png = shot->EncodeToPNG();
+    Texture2D back(1, 1);
+    ASSERT_TRUE(back.LoadImage(png));
+    EXPECT_EQ(back.Width(), drawable.x);
+    EXPECT_TRUE(Near(Color32::From(back.GetPixel(5, 5)), {0, 255, 0}));
+}
+
+TEST_F(ScreenshotTest, CameraWithATargetTextureDrawsIntoItNotTheScreen) {
+    AddCamera({0, 0, -5}, Color::Black());
+    Camera& paint = AddCamera({0, 0, -5}, Color(1, 1, 0, 1), "Untagged");
+    paint.targetTexture = std::make_shared<RenderTexture>(32, 16, 24);
+    paint.depth = -1;
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(3, 3), {0, 0, 0})) << "the screen shows the main camera";
+    RenderTexture::SetActive(paint.targetTexture);
+    Texture2D copy(32, 16);
+    copy.ReadPixels({0, 0, 32, 16}, 0, 0);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_TRUE(Near(Color32::From(copy.GetPixel(31, 15)), {255, 255, 0}));
+    EXPECT_EQ(paint.pixelWidth(), 32);
+}
+
+TEST_F(ScreenshotTest, OverlayQuadsDrawWhereTheirPixelsSayAndMasksClipThem) {
+    AddCamera({0, 0, -5}, Color::Black());
+    UiDrawList list;
+    // A mask covering the left half writes 1 into the stencil without drawing colour...
+    UiDrawState mask;
+    mask.stencil = {CompareFunction::Always, 1, StencilOp::Replace, 0xFF, 0xFF, 0};
+    list.AddQuad(mask,
+                 {Vector3(0, 0, 0), Vector3(0, kHeight, 0), Vector3(kWidth / 2, kHeight, 0),
+                  Vector3(kWidth / 2, 0, 0)},
+                 {0, 0, 1, 1}, {255, 255, 255, 255});
+    // ...then a full-screen white quad drawn only where the stencil is 1...
+    UiDrawState masked;
+    masked.stencil = {CompareFunction::Equal, 1, StencilOp::Keep, 0xFF, 0xFF, 15};
+    list.AddQuad(
+        masked,
+        {Vector3(0, 0, 0), Vector3(0, kHeight, 0), Vector3(kWidth, kHeight, 0), Vector3(kWidth, 0, 0)},
+        {0, 0, 1, 1}, {255, 255, 255, 255});
+    // ...and a plain blue square at (10..20, 10..20) in the right half.
+    list.AddQuad({}, {Vector3(60, 10, 0), Vector3(60, 20, 0), Vector3(70, 20, 0), Vector3(70, 10, 0)},
+                 {0, 0, 1, 1}, {0, 0, 255, 255});
+    int source = UiFrame::AddSource([&](UiFrame& f) { f.AddOverlay(list); });
+    RunFrames(1);
+    UiFrame::RemoveSource(source);
+    EXPECT_TRUE(Near(Pixel(10, 80), {255, 255, 255})) << "inside the mask " << Show(Pixel(10, 80));
+    EXPECT_TRUE(Near(Pixel(80, 80), {0, 0, 0})) << "outside the mask";
+    EXPECT_TRUE(Near(Pixel(65, 15), {0, 0, 255}));
+    EXPECT_EQ(renderer->Stats().uiDrawCalls, 3);
+}
+
+TEST_F(ScreenshotTest, ParticlesAreDrawnInOneCall) {
+    AddCamera({0, 0, -5}, Color::Black());
+    for (int i = 0; i < 2; ++i) {
+        GameObject& go = Create("Dust");
+        go.transform().SetPosition({i * 0.5f, 0, 0});
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.main.startSpeed = 0;
+        ps.main.startSize = 2;
+        ps.main.startColor = Color(1, 1, 1, 1);
+        ps.emission.rateOverTime = 0;
+        ps.emission.bursts = {ParticleBurst{0, 5}};
+    }
+    RunFrames(1);
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
+    Color32 c = Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(c.r, 100) << Show(c);
+}
+
+TEST_F(ScreenshotTest, CanvasDrawnByACameraIsDepthTestedAgainstTheScene) {
+    Camera& cam = AddCamera({0, 0, -5}, Color::Black());
+    // A green plane of interface 6 units in front of the camera, filling the view; a red cube at 3 units
+    // in front of it covers its middle.
+    GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
+    cube.transform().SetPosition({0, 0, -2});
+    cube.GetComponent<MeshRenderer>()->sharedMaterial = Unlit({1, 0, 0, 1});
+    UiDrawList list;
+    std::array<Vector3, 4> corners{cam.ViewportToWorldPoint({0, 0, 6}), cam.ViewportToWorldPoint({0, 1, 6}),
+                                   cam.ViewportToWorldPoint({1, 1, 6}), cam.ViewportToWorldPoint({1, 0, 6})};
+    list.AddQuad({}, corners, {0, 0, 1, 1}, {0, 255, 0, 255});
+    int source = UiFrame::AddSource([&](UiFrame& f) { f.AddForCamera(cam, list); });
+    RunFrames(1);
+    UiFrame::RemoveSource(source);
+    EXPECT_TRUE(Near(Pixel(4, 4), {0, 255, 0})) << Show(Pixel(4, 4));
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), {255, 0, 0})) << "the nearer cube hides the canvas";
+}
+
+TEST_F(ScreenshotTest, SpritesAndTrailsAreDrawn) {
+    AddCamera({0, 0, -5}, Color::Black());
+    auto tex = std::make_shared<Texture2D>(8, 8, TextureFormat::RGBA32, false);
+    tex->Fill({0, 0, 1, 1});
+    tex->Apply();
+    GameObject& s = Create("Sprite");
+    s.transform().SetPosition({-0.5f, 1, 0});
+    auto& sr = s.AddComponent<SpriteRenderer>();
+    sr.sprite = Sprite::Create(tex, {0, 0, 8, 8}, {0.5f, 0.5f}, 8);
+    GameObject& wheel = Create("Wheel");
+    auto& trail = wheel.AddComponent<TrailRenderer>();
+    trail.startWidth = trail.endWidth = 0.5f;
+    trail.startColor = trail.endColor = Color(1, 1, 1, 1);
+    for (int i = 0; i <= 10; ++i) {
+        wheel.transform().SetPosition({0, -1.5f + i * 0.1f, 0});
+        RunFrames(1);
+    }
+    Vector3 sp = Camera::main()->WorldToScreenPoint({-0.5f, 1, 0});
+    EXPECT_TRUE(Near(Pixel(static_cast<int>(sp.x), static_cast<int>(sp.y)), {0, 0, 255}));
+    Vector3 tp = Camera::main()->WorldToScreenPoint({0, -1, 0});
+    EXPECT_GT(Pixel(static_cast<int>(tp.x), static_cast<int>(tp.y)).r, 200) << "the trail behind the wheel";
+    EXPECT_EQ(renderer->Stats().drawCalls, 2);
+}
+
+TEST_F(ScreenshotTest, SaveLastFrameWritesAPng) {
+    AddCamera({0, 0, -5}, Color(1, 0, 0, 1));
+    RunFrames(2);
+    std::string path = ::testing::TempDir() + "/edgecart-shot.png";
+    std::string error;
+    ASSERT_TRUE(renderer->SaveLastFrame(path, &error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes[1], 'P');
+    EXPECT_FALSE(renderer->SaveLastFrame("/nonexistent-dir/x.png", &error));
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace ec::test
