@@ -21,7 +21,7 @@ TEST(MeshTest, PrimitivesHaveTheirUsualSizes) {
         SCOPED_TRACE(c.name);
         auto m = Mesh::Builtin(c.name);
         ASSERT_NE(m, nullptr);
-        EXPECT_NEAR(glm::distance(m->bounds().size(), c.size), 0, 1e-3f);
+        EXPECT_NEAR(glm::distance(m->bounds().Size(), c.size), 0, 1e-3f);
         EXPECT_NEAR(glm::length(m->bounds().center), 0, 1e-3f);
         EXPECT_EQ(m->normals().size(), m->vertices().size());
         EXPECT_EQ(m->uv().size(), m->vertices().size());
