@@ -27,11 +27,13 @@
 
 namespace ec {
 
-template <class T>
-class SingletonBehaviour : public Behaviour {
+// Base is the behaviour class the manager extends (Behaviour, or a component class of its own such as the
+// interface's generated panel bindings).
+template <class T, class Base = Behaviour>
+class SingletonBehaviour : public Base {
 public:
     // Reflection glue of an abstract base (EC_COMPONENT is for concrete types).
-    using Super = Behaviour;
+    using Super = Base;
     static constexpr const char* kTypeName = "SingletonBehaviour";
 
     // The registered instance, located first when the class is not set up; empty when the loaded scenes
@@ -59,8 +61,8 @@ protected:
         if (_instance.Get() == this)
             return;
         if constexpr (config.duplicateLine)
-            Log::Info("Destroying " + gameObject().name + ", caused by one singleton instance");
-        Destroy(gameObject());
+            Log::Info("Destroying " + this->gameObject().name + ", caused by one singleton instance");
+        Destroy(this->gameObject());
     }
 
 private:

@@ -1,0 +1,10 @@
+#pragma once
+// The interface's component types (panels, widgets, layout pieces) and the toolkit services that come
+// with it (the scene collector, the tap spawner, the swipe listener), registered by name for scene data
+// and the --debug switches.
+
+namespace ec {
+
+void RegisterInterfaceTypes();
+
+} // namespace ec
