@@ -79,8 +79,7 @@ ShapeDesc DefaultDesc(ShapeKind kind) {
 
 } // namespace
 
-// ---- construction
-// ------------------------------------------------------------------------------------------
+// ---- construction -------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Scene& s) : scene(s) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -141,8 +140,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-// ---- registration
-// ------------------------------------------------------------------------------------------
+// ---- registration -------------------------------------------------------------------------------
 
 void PhysicsWorld::Add(Rigidbody& rb) {
     if (rb.record)
@@ -238,8 +236,7 @@ void PhysicsWorld::Remove(Joint& j) {
     EraseRecord(joints, r);
 }
 
-// ---- structure
-// ---------------------------------------------------------------------------------------------
+// ---- structure ----------------------------------------------------------------------------------
 
 void PhysicsWorld::Sync() {
     if (structureDirty) {
@@ -605,8 +602,7 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
             b->body->setGravity(ToBt(gravity));
 }
 
-// ---- joints
-// ------------------------------------------------------------------------------------------------
+// ---- joints -------------------------------------------------------------------------------------
 
 void PhysicsWorld::BuildJoint(JointRecord& j) {
     DropJoint(j);
@@ -707,8 +703,7 @@ void PhysicsWorld::CheckJoints() {
         }
 }
 
-// ---- the step
-// ----------------------------------------------------------------------------------------------
+// ---- the step -----------------------------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(float dt) {
     stepTime = dt;
@@ -998,8 +993,7 @@ void PhysicsWorld::SyncTransforms() {
     }
 }
 
-// ---- counts
-// ------------------------------------------------------------------------------------------------
+// ---- counts -------------------------------------------------------------------------------------
 
 int PhysicsWorld::CollisionObjectCount() const {
     return world->getNumCollisionObjects();

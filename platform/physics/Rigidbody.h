@@ -8,10 +8,11 @@
 // Changes take effect at the next physics step: the kinematic and gravity switches, velocities, forces
 // (accumulated until then), MovePosition/MoveRotation. Reading Velocity() right after SetVelocity()
 // returns the new value. A body let go by its transform (isKinematic switched off) starts at rest unless
-// a velocity is given for that step; a kinematic body ignores velocities and forces. The fields may be written directly as well as through the setters; the setters
-// check the value at once. Bad values (a mass that is not positive, a non-finite vector) are logged as an
-// error naming the object and refused: nothing non-finite reaches the world. Sleeping follows Bullet: a
-// body that stays slow for a while sleeps until something touches it, a force reaches it, or WakeUp.
+// a velocity is given for that step; a kinematic body ignores velocities and forces. The fields may be
+// written directly as well as through the setters; the setters check the value at once. Bad values (a
+// mass that is not positive, a non-finite vector) are logged as an error naming the object and refused:
+// nothing non-finite reaches the world. Sleeping follows Bullet: a body that stays slow for a while sleeps
+// until something touches it, a force reaches it, or WakeUp.
 //
 // Units: metres, kilograms, seconds; angular velocities in radians per second.
 

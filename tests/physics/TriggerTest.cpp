@@ -166,6 +166,24 @@ TEST_F(TriggerTest, OverlapIsExactForTurnedBoxesAndRoundShapes) {
     }
 }
 
+TEST_F(TriggerTest, ManyBodiesAreFoundThroughTheBroadphaseTheSameWay) {
+    // Enough bodies that the pass asks Bullet's broadphase tree instead of walking them: every tenth ball
+    // sits inside one of the two zones.
+    GameObject& a = Zone("A", {0, 0, 0}, {2, 2, 2});
+    GameObject& b = Zone("B", {50, 0, 0}, {2, 2, 2});
+    auto& probeA = a.AddComponent<TriggerProbe>();
+    auto& probeB = b.AddComponent<TriggerProbe>();
+    for (int i = 0; i < 600; ++i) {
+        Vector3 at = i % 10 == 0 ? Vector3(i % 20 == 0 ? 0.0f : 50.0f, 0, 0) : Vector3(i * 0.1f, 10, 0);
+        Body(Ball("Ball" + std::to_string(i), at, 0.25f), 1, true);
+    }
+    RunFrames(2);
+    EXPECT_EQ(World().TriggerOverlapCount(), 60u);
+    EXPECT_EQ(probeA.Count("enter Ball0"), 1);
+    EXPECT_EQ(probeB.Count("enter Ball10"), 1);
+    EXPECT_EQ(probeA.Count("enter Ball1"), 0);
+}
+
 TEST_F(TriggerTest, IgnoredLayersDoNotMeetInTriggers) {
     Physics::IgnoreLayerCollision(0, 4);
     GameObject& zone = Zone("Zone", {0, 0, 0}, {4, 4, 4});

@@ -9,7 +9,8 @@ namespace {
 using WorldTest = PhysicsTest;
 
 const char* kCrate = R"({"name": "Crate", "components": [
-    {"component": "Rigidbody", "mass": 3, "drag": 0.5, "angularDrag": 0.2, "useGravity": false, "isKinematic": true},
+    {"component": "Rigidbody", "mass": 3, "drag": 0.5, "angularDrag": 0.2, "useGravity": false,
+     "isKinematic": true},
     {"component": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 2, 3]}],
   "children": [
     {"name": "Lid", "position": [0, 2, 0], "components": [
@@ -215,7 +216,8 @@ TEST_F(WorldTest, BoundsOfEachColliderKind) {
 TEST_F(WorldTest, SceneDataSetsEveryField) {
     LoadScene(R"({"objects": [
         {"name": "Floor", "components": [{"component": "MeshCollider", "sharedMesh":
-            {"vertices": [[-5, 0, -5], [5, 0, -5], [0, 0, 5]], "indices": [0, 2, 1], "uvs": [[0, 0], [1, 0], [0, 1]]}}]},
+            {"vertices": [[-5, 0, -5], [5, 0, -5], [0, 0, 5]], "indices": [0, 2, 1],
+             "uvs": [[0, 0], [1, 0], [0, 1]]}}]},
         {"name": "Pillar", "position": [3, 0, 0], "components": [
             {"component": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.25, "height": 3, "direction": 1,
              "isTrigger": false}]},
