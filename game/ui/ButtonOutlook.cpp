@@ -78,11 +78,11 @@ void ButtonOutlook::SetOutlook(int32_t id, bool forced) {
             go->SetActive(true);
 }
 
-void ButtonOutlook::ChangeCurrentOutlookText(int32_t textId, std::string text) {
+void ButtonOutlook::ChangeCurrentOutlookText(int32_t textId, const std::string& text) {
     if (!currentOutlook || textId < 0 || static_cast<size_t>(textId) >= currentOutlook->texts.size())
         return;
     if (Text* label = currentOutlook->texts[static_cast<size_t>(textId)].Get())
-        label->text = std::move(text);
+        label->text = text;
 }
 
 } // namespace ec

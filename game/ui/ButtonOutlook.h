@@ -4,12 +4,14 @@
 // shown, and which labels belong to the look (for ChangeCurrentOutlookText). On the first SetOutlook it
 // takes the button and records the objects below it that are active at that moment; each later change
 // hides all of those and then shows the chosen outlook's objects, so every object a look needs (labels
-// inside a group too) is listed in its gosToActivate. The default outlook is applied on creation.
+// inside a group too) is listed in its gosToActivate. The default outlook is applied on creation. It is the
+// upgrade system's OutlookSwitch: the upgrade buttons show their price and level through it.
 
 #include "Button.h"
 #include "Sprite.h"
 #include "Text.h"
 #include "TypeInfo.h"
+#include "economy/OutlookSwitch.h"
 
 #include <memory>
 #include <optional>
@@ -18,7 +20,7 @@
 
 namespace ec {
 
-class ButtonOutlook : public Behaviour {
+class ButtonOutlook : public Behaviour, public OutlookSwitch {
     EC_COMPONENT(ButtonOutlook, Behaviour)
 
     struct Outlook {
@@ -58,12 +60,12 @@ class ButtonOutlook : public Behaviour {
     }
 
     // Applies outlook id (clamped to the list); with forced false, the current id changes nothing.
-    void SetOutlook(int32_t id, bool forced);
+    void SetOutlook(int32_t id, bool forced) override;
     void SetDefaultOutlook();
     // True once the outlook list has been found non-empty; otherwise logs "Outlooks not initialized".
     bool CheckInitialization();
     // Sets label textId of the current outlook; nothing when there is no such label.
-    void ChangeCurrentOutlookText(int32_t textId, std::string text);
+    void ChangeCurrentOutlookText(int32_t textId, const std::string& text) override;
 
 protected:
     void Awake() override;

@@ -1,5 +1,7 @@
 #include "ui/InterfaceTypes.h"
 
+#include "Log.h"
+#include "economy/UpgradeSystem.h"
 #include "toolkit/CollectorScript.h"
 #include "toolkit/SwipeSystem.h"
 #include "toolkit/TapSpawner.h"
@@ -14,9 +16,47 @@
 #include "ui/SetValueWithAnim.h"
 #include "ui/TargetPanelUI.h"
 #include "ui/UIColorInvert.h"
+#include "ui/UIManager.h"
 #include "ui/VibrationButton.h"
 
 namespace ec {
+
+namespace {
+// The upgrade system reaches the upgrades panel of the UI manager's records through this link.
+UpgradePanelLink UpgradesPanelLink() {
+    UpgradePanelLink link;
+    link.button = [](int32_t upgradeType) -> Ref<GameObject> {
+        Ref<UIManager> ui = UIManager::Instance();
+        if (!ui)
+            return {};
+        const GeneratedUI::UpgradesPanel& panel = ui->upgradesPanel;
+        Button* button = nullptr;
+        switch (static_cast<UpgradeSystem::UpgradeType>(upgradeType)) {
+        case UpgradeSystem::UpgradeType::Net:
+            button = panel.amountUpgradeButton.Get();
+            break;
+        case UpgradeSystem::UpgradeType::Speed:
+            button = panel.moveUpgradeButton.Get();
+            break;
+        case UpgradeSystem::UpgradeType::Earning:
+            button = panel.earningsUpgradeButton.Get();
+            break;
+        }
+        return button ? Ref<GameObject>(&button->gameObject()) : Ref<GameObject>();
+    };
+    link.addClickListener = [](GameObject& go, std::function<void()> onClick) {
+        if (Button* button = go.GetComponent<Button>())
+            button->onClick.AddListener(std::move(onClick));
+        else
+            Log::Error("The upgrade button " + go.Path() + " has no Button, so it cannot be pressed");
+    };
+    link.setPanelActive = [](bool value, bool isInstant) {
+        if (Ref<UIManager> ui = UIManager::Instance())
+            ui->upgradesPanel.SetPanelActive(value, isInstant);
+    };
+    return link;
+}
+} // namespace
 
 void RegisterInterfaceTypes() {
     TypeRegistry::Register<CollectorScript>();
@@ -34,6 +74,8 @@ void RegisterInterfaceTypes() {
     TypeRegistry::Register<TargetPanelUI>();
     TypeRegistry::Register<UIColorInvert>();
     TypeRegistry::Register<VibrationButton>();
+    TypeRegistry::Register<UIManager>();
+    UpgradeSystem::SetPanelLink(UpgradesPanelLink());
 }
 
 } // namespace ec

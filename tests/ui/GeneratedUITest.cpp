@@ -159,8 +159,9 @@ TEST_F(GeneratedUITest, AuthoringOperationsScaleAndPlaceEveryBoundPanel) {
 class InterfaceContentTest : public InterfaceTest {};
 
 TEST_F(InterfaceContentTest, MainCanvasBindsEveryNamedControl) {
-    LoadScene(R"({"objects": [{"template": "ui/MainCanvas.json"}]})");
-    AddCollector();
+    // The collector comes first: the canvas's UI manager binds the records when the scene is created.
+    LoadScene(R"({"objects": [{"name": "Collector", "components": [{"component": "CollectorScript"}]},
+                              {"template": "ui/MainCanvas.json"}]})");
     GeneratedUI& ui = Create("UI").AddComponent<GeneratedUI>();
     ui.LinkAll();
 

@@ -44,10 +44,10 @@ protected:
         LoadScene(R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -8], "rotation": [15, 0, 0],
              "components": [{"component": "Camera", "backgroundColor": "#7EC8F0"}]},
+            {"name": "Collector", "components": [{"component": "CollectorScript"}]},
             {"template": "ui/MainCanvas.json"}]})");
         CacheUtil::Set("money", 1250.0);
         Create("MainData").AddComponent<MainData>();
-        AddCollector();
         AddCoroutineActions();
         ui = &Create("UI").AddComponent<GeneratedUI>();
         ui->LinkAll();

@@ -1,0 +1,194 @@
+#include "flow/AutoPlayer.h"
+
+#include "Input.h"
+#include "flow/Level.h"
+#include "flow/LevelManager.h"
+#include "race/CartAnimationController.h"
+#include "race/PlayerCartAccelerationController.h"
+#include "race/PlayerCartBrakingController.h"
+#include "race/PlayerCartController.h"
+#include "ui/UIManager.h"
+
+#include <cmath>
+
+namespace ec {
+
+namespace {
+// splitmix64: a small generator of the player's own, so its choices leave the game's random numbers alone.
+uint64_t NextBits(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+constexpr int kCurveSamples = 32;
+// Drift at which a careful player lets go on a drifting level (the cart tips over at 1).
+constexpr float kDriftLetGo = 0.82f;
+// How much farther a drifting level's braking carries the cart than one unbroken hold: each let-go coasts
+// for a moment and the brake starts gently again.
+constexpr float kDriftingTravel = 1.35f;
+} // namespace
+
+AutoPlayer& AutoPlayer::Install(uint64_t seed, float skill) {
+    GameObject& go = Engine::Current().ActiveScene().CreateObject("AutoPlayer");
+    auto& player = go.AddComponent<AutoPlayer>();
+    player.seed = static_cast<int32_t>(seed & 0x7FFFFFFF);
+    player.skill = skill;
+    return player;
+}
+
+float AutoPlayer::Uniform(float lo, float hi) {
+    double unit = static_cast<double>(NextBits(rngState) >> 11) * (1.0 / 9007199254740992.0);
+    return lo + static_cast<float>(unit) * (hi - lo);
+}
+
+void AutoPlayer::Start() {
+    rngState = static_cast<uint64_t>(seed) * 0x2545F4914F6CDD1Dull + 1;
+}
+
+void AutoPlayer::Press() {
+    Input::Push(InputEvent::Down(pointerPosition));
+    pointerHeld = true;
+}
+
+void AutoPlayer::Release() {
+    Input::Push(InputEvent::Up(pointerPosition));
+    pointerHeld = false;
+}
+
+float AutoPlayer::HoldDistance(const Level& level, float speed) {
+    if (speed <= 0 || level.maxMovementSpeed <= 0)
+        return 0;
+    float area = 0;
+    for (int i = 0; i < kCurveSamples; ++i)
+        area += level.brakingCurve.Evaluate((static_cast<float>(i) + 0.5f) / kCurveSamples);
+    area /= kCurveSamples;
+    const float duration = level.maxBrakingDuration * speed / level.maxMovementSpeed;
+    return speed * duration * area;
+}
+
+void AutoPlayer::NewRound() {
+    const float s = Mathf::Clamp01(skill);
+    judgementError = Uniform(-0.35f, 0.35f) * (1.0f - s);
+    margin = Mathf::Lerp(5.0f, 0.4f, s) * Uniform(0.6f, 1.4f);
+    brakeCommitted = false;
+    pressAt = -1;
+    reholdAt = -1;
+}
+
+void AutoPlayer::HandleButtons(double now) {
+    const UIManager::ScreenState& screen = UIManager::Instance()->Screen();
+    Button offered = Button::None;
+    if (screen.levelReward && screen.levelRewardButton)
+        offered = Button::LevelReward;
+    else if (screen.levelLose)
+        offered = Button::Restart;
+    else if (screen.tapToStart)
+        offered = Button::TapToPlay;
+    if (offered != pendingButton) {
+        pendingButton = offered;
+        buttonAt = now + Uniform(0.4f, 1.2f);
+    }
+    if (pendingButton == Button::None || now < buttonAt)
+        return;
+    Ref<UIManager> ui = UIManager::Instance();
+    bool pressed = false;
+    switch (pendingButton) {
+    case Button::TapToPlay:
+        pressed = ui->PressTapToPlay();
+        break;
+    case Button::LevelReward:
+        pressed = ui->PressLevelReward();
+        break;
+    case Button::Restart:
+        pressed = ui->PressRestart();
+        break;
+    case Button::None:
+        break;
+    }
+    if (pressed)
+        ++buttonPresses;
+    pendingButton = Button::None;
+}
+
+void AutoPlayer::Accelerate(double now) {
+    if (now < nextTapAt)
+        return;
+    Press();
+    releaseAt = now + Uniform(0.04f, 0.09f);
+    const float interval = Mathf::Lerp(0.3f, 0.14f, Mathf::Clamp01(skill));
+    nextTapAt = now + interval * Uniform(0.8f, 1.35f);
+    ++taps;
+}
+
+void AutoPlayer::Brake(double now, Level& level) {
+    PlayerCartController& cart = *level.playerCartController;
+    const float speed = cart.MovementSpeed;
+    if (!brakeCommitted) {
+        float travel = HoldDistance(level, speed) * (1.0f + judgementError);
+        if (level.isDriftingMinigame)
+            travel *= kDriftingTravel;
+        const float stopDistance =
+            Vec3::Distance(cart.transform().Position(), level.FallTransform().Position()) - travel;
+        if (stopDistance <= edgeClearance + margin) {
+            brakeCommitted = true;
+            pressAt = now + Uniform(0.0f, 0.15f) * (1.0f - Mathf::Clamp01(skill));
+        }
+        return;
+    }
+    if (!pointerHeld) {
+        double at = reholdAt >= 0 ? reholdAt : pressAt;
+        if (now >= at) {
+            Press();
+            ++brakePresses;
+            reholdAt = -1;
+        }
+        return;
+    }
+    // On a drifting level the cart tips over at full drift: let go in time, and again at once when the next
+    // press drifts the same way.
+    const float drift = std::fabs(cart.CartAnimator().CurrentDrift);
+    if (level.isDriftingMinigame && drift >= kDriftLetGo && drift > lastDrift) {
+        Release();
+        reholdAt = now + Uniform(0.12f, 0.3f) * (1.5f - Mathf::Clamp01(skill));
+    }
+    lastDrift = drift;
+}
+
+void AutoPlayer::Update() {
+    const double now = Time::timeAsDouble();
+    if (releaseAt >= 0 && now >= releaseAt) {
+        Release();
+        releaseAt = -1;
+    }
+    HandleButtons(now);
+
+    Ref<LevelManager> levels = LevelManager::Instance();
+    Level* level = levels ? levels->currentLevel.Get() : nullptr;
+    if (!level || !level->playerCartController)
+        return;
+    if (level->Id() != roundLevel) {
+        roundLevel = level->Id();
+        NewRound();
+    }
+    PlayerCartController& cart = *level->playerCartController;
+    auto* acceleration = cart.gameObject().GetComponent<PlayerCartAccelerationController>();
+    auto* braking = cart.gameObject().GetComponent<PlayerCartBrakingController>();
+    if (acceleration && acceleration->IsEnabled()) {
+        if (releaseAt < 0)
+            Accelerate(now);
+        return;
+    }
+    if (braking && braking->IsEnabled()) {
+        if (releaseAt >= 0)
+            return;
+        Brake(now, *level);
+        return;
+    }
+    // Neither stage runs: the round is over or not begun; let go of a held brake.
+    if (pointerHeld && releaseAt < 0)
+        Release();
+}
+
+} // namespace ec

@@ -1,0 +1,54 @@
+#include "flow/RaceTypes.h"
+
+#include "camera/CameraMover.h"
+#include "flow/AutoPlayer.h"
+#include "flow/EditorDatabase.h"
+#include "flow/GameManager.h"
+#include "flow/Level.h"
+#include "flow/LevelManager.h"
+#include "flow/NextStageTrigger.h"
+#include "flow/OutZoneTrigger.h"
+#include "flow/RoundSystem.h"
+#include "race/BotCartAccelerationController.h"
+#include "race/BotCartBrakingController.h"
+#include "race/BotCartController.h"
+#include "race/BrakingTraces.h"
+#include "race/CartAnimationController.h"
+#include "race/PassengerAnimatorController.h"
+#include "race/PlayerCartAccelerationController.h"
+#include "race/PlayerCartBrakingController.h"
+#include "race/PlayerCartController.h"
+#include "race/RacerAnimatorController.h"
+#include "race/RagdollController.h"
+#include "race/RagdollCopier.h"
+#include "ui/UIManager.h"
+
+namespace ec {
+
+void RegisterRaceTypes() {
+    TypeRegistry::Register<GameManager>();
+    TypeRegistry::Register<LevelManager>();
+    TypeRegistry::Register<EditorDatabase>();
+    TypeRegistry::Register<Level>();
+    TypeRegistry::Register<RoundSystem>();
+    TypeRegistry::Register<NextStageTrigger>();
+    TypeRegistry::Register<OutZoneTrigger>();
+    TypeRegistry::Register<PlayerCartController>();
+    TypeRegistry::Register<BotCartController>();
+    TypeRegistry::Register<PlayerCartAccelerationController>();
+    TypeRegistry::Register<BotCartAccelerationController>();
+    TypeRegistry::Register<PlayerCartBrakingController>();
+    TypeRegistry::Register<BotCartBrakingController>();
+    TypeRegistry::Register<BrakingTraces>();
+    TypeRegistry::Register<CartAnimationController>();
+    TypeRegistry::Register<RacerAnimatorController>();
+    TypeRegistry::Register<PassengerAnimatorController>();
+    TypeRegistry::Register<RagdollController>();
+    TypeRegistry::Register<RagdollCopier>();
+    TypeRegistry::Register<CameraMover>();
+    TypeRegistry::Register<AutoPlayer>();
+    // The interface's stand-in; the interface module registers the real UIManager instead.
+    TypeRegistry::Register<UIManager>();
+}
+
+} // namespace ec

@@ -1,0 +1,140 @@
+#include "RaceTest.h"
+
+#include "AnimationTypes.h"
+#include "CanvasTypes.h"
+#include "Haptics.h"
+#include "Physics.h"
+#include "PhysicsTypes.h"
+#include "PublisherSdk.h"
+#include "RenderTypes.h"
+#include "Screen.h"
+#include "ads/AdsTypes.h"
+#include "economy/CacheUtil.h"
+#include "economy/EconomyTypes.h"
+#include "flow/RaceTypes.h"
+#include "toolkit/ToolkitTypes.h"
+#include "ui/InterfaceTypes.h"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace ec::test {
+
+RaceTest::RaceTest() {
+    RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterAnimationTypes();
+    RegisterCanvasTypes();
+    RegisterToolkitTypes();
+    RegisterEconomyTypes();
+    RegisterAdsTypes();
+    RegisterInterfaceTypes();
+    RegisterRaceTypes();
+    Physics::ResetSettings();
+    Screen::Set(540, 960, 160);
+    Input::Install(*engine);
+    std::string pattern = (std::filesystem::temp_directory_path() / "edgecart-race-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder from " + pattern);
+    folder = pattern;
+    KeyValueStore::OpenShared(folder / "store.db");
+    CacheUtil::ForgetAll();
+    PublisherSdk::Reset();
+    PublisherSdk::SetEventsPath(folder / "events.jsonl");
+    Haptics::ResetCounts();
+    GameManager::GuySize = 1;
+    GameManager::RollerSize = 1;
+}
+
+RaceTest::~RaceTest() {
+    if (engine)
+        engine->NewScene("Teardown");
+    Input::Reset();
+    Screen::UseHeadless();
+    CacheUtil::ForgetAll();
+    KeyValueStore::CloseShared();
+    PublisherSdk::SetEventsPath(std::nullopt);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+const std::vector<std::string>& RaceTest::AllLevels() {
+    static const std::vector<std::string> levels = {
+        "levels/Level01_Meadow.json",  "levels/Level02_Dunes.json",   "levels/Level03_Harbor.json",
+        "levels/Level04_Forest.json",  "levels/Level05_Glacier.json", "levels/Level06_Quarry.json",
+        "levels/Level07_Volcano.json", "levels/Level08_Summit.json"};
+    return levels;
+}
+
+void RaceTest::LoadGame(const std::vector<std::string>& catalogue, int storedLevel) {
+    if (storedLevel != 0)
+        KeyValueStore::Shared().SetInt("currentLevel", storedLevel);
+    nlohmann::json levels = nlohmann::json::array();
+    for (const auto& path : catalogue)
+        levels.push_back(path.empty() ? nlohmann::json() : nlohmann::json{{"asset", path}});
+    nlohmann::json scene = {
+        {"objects",
+         {{{"name", "Main Camera"},
+           {"position", {0, 3, -8}},
+           {"components", {{{"component", "CameraMover"}, {"smooth", 5}}}}},
+          {{"name", "Managers"},
+           {"children",
+            {{{"name", "Collector"}, {"components", {{{"component", "CollectorScript"}}}}},
+             {{"name", "MainData"}, {"components", {{{"component", "MainData"}}}}},
+             {{"name", "CoroutineActions"}, {"components", {{{"component", "CoroutineActions"}}}}},
+             {{"name", "ShowAds"}, {"components", {{{"component", "ShowAds"}}}}},
+             {{"name", "LevelManager"},
+              {"components",
+               {{{"component", "LevelManager"}}, {{"component", "RoundSystem"}, {"roundsInMatch", 3}}}}},
+             {{"name", "LevelDatabase"},
+              {"components", {{{"component", "EditorDatabase"}, {"levelDatas", levels}}}}},
+             {{"name", "GameManager"}, {"components", {{{"component", "GameManager"}}}}}}}},
+          {{"template", "ui/MainCanvas.json"}},
+          {{"template", "ui/TapHint.json"}}}}};
+    LoadScene(scene.dump(), "race_test_game.json");
+}
+
+void RaceTest::SetRivalStops(int difficulty) {
+    BotCartController& bot = Bot();
+    Stage<BotCartAccelerationController>(bot).InitMaxSpeedOnAccelerationStage(false);
+    auto& braking = Stage<BotCartBrakingController>(bot);
+    braking.IsFallDueDriftLeft = braking.IsFallDueDriftRight = false;
+    braking.InitBehaviour(false, difficulty);
+}
+
+void RaceTest::SetRivalFalls() {
+    BotCartController& bot = Bot();
+    Stage<BotCartAccelerationController>(bot).InitMaxSpeedOnAccelerationStage(true);
+    auto& braking = Stage<BotCartBrakingController>(bot);
+    braking.IsFallDueDriftLeft = braking.IsFallDueDriftRight = false;
+    braking.InitBehaviour(true, 1);
+}
+
+bool RaceTest::RunUntil(const std::function<bool()>& done, float seconds) {
+    const double end = engine->GetTime().time + seconds;
+    while (!done()) {
+        if (engine->GetTime().time >= end)
+            return false;
+        RunFrames(1);
+    }
+    return true;
+}
+
+bool RaceTest::TapUntilBraking(float interval, float seconds) {
+    const double end = engine->GetTime().time + seconds;
+    double next = 0;
+    while (!Player().isBrakingStage) {
+        if (engine->GetTime().time >= end)
+            return false;
+        if (engine->GetTime().time >= next) {
+            Tap();
+            next = engine->GetTime().time + interval;
+        } else {
+            RunFrames(1);
+        }
+    }
+    return true;
+}
+
+} // namespace ec::test
