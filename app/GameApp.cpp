@@ -2,11 +2,20 @@
 
 #include "AssetStore.h"
 #include "Clock.h"
-#include "KeyValueStore.h"
 #include "Engine.h"
+#include "GlRenderer.h"
+#include "Input.h"
+#include "KeyValueStore.h"
 #include "Log.h"
+#include "NullRenderer.h"
 #include "Random.h"
+#include "RenderPipeline.h"
+#include "ScriptedInput.h"
+#include "Window.h"
+#include "camera/AtmosphericFogRenderFeature.h"
 #include "economy/TimeManager.h"
+#include "flow/AutoPlayer.h"
+#include "flow/RaceSummary.h"
 
 #include <atomic>
 #include <chrono>
@@ -49,6 +58,8 @@ std::string DefaultAssetsDir() {
 
 int RunGame(const Options& o) {
     Log::UseTerminal();
+    // The window outlives the engine: the GL renderer the engine owns draws into it until the end.
+    std::unique_ptr<Window> window;
     Engine engine;
     Random::InitState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
     if (o.fixedDt > 0)
@@ -67,11 +78,41 @@ int RunGame(const Options& o) {
         KeyValueStore::OpenShared(o.store);
     AssetStore& store = AssetStore::Install(engine, assets);
     RegisterAllTypes();
+    Input::Install(engine);
+    if (!o.input.empty()) {
+        try {
+            Input::AddSource(ScriptedInput::Load(o.input));
+        } catch (const std::exception& e) {
+            Log::Errorf("--input: {}", e.what());
+            return 2;
+        }
+    }
+    FrameRenderer* renderer = nullptr;
+    if (!o.headless) {
+        try {
+            WindowOptions wo;
+            wo.vsync = !o.noVsync;
+            window = std::make_unique<Window>(wo);
+            auto gl = std::make_unique<GlRenderer>(*window);
+            renderer = gl.get();
+            engine.SetRenderer(std::move(gl));
+        } catch (const std::exception& e) {
+            Log::Errorf("edgecart: no window ({}); run with --headless to play without one", e.what());
+            return 1;
+        }
+    } else {
+        auto null = std::make_unique<NullRenderer>();
+        renderer = null.get();
+        engine.SetRenderer(std::move(null));
+    }
     for (const auto& name : o.debug)
         if (!TypeRegistry::EnableDebug(name))
             Log::Warningf("--debug: no class named '{}' has a trace switch", name);
 
     try {
+        // The fog pass of every game camera; a missing shader leaves the pass drawing nothing.
+        RenderPipeline::Default().AddFeature(
+            store.Load<AtmosphericFogRenderFeature>("effects/AtmosphericFog.json"));
         engine.SetSceneList(ReadSceneList(store));
         if (o.scene.empty())
             engine.LoadSceneNow(0);
@@ -82,14 +123,20 @@ int RunGame(const Options& o) {
         return 1;
     }
 
+    if (o.autoplay)
+        AutoPlayer::Install(o.seedGiven ? o.seed : 1);
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    const bool paced = o.fixedDt <= 0 || !o.headless;
+    // A window with vsync paces itself; headless runs with a fixed frame time run flat out.
+    const bool paced = (o.headless && o.fixedDt <= 0) || (!o.headless && o.noVsync);
     const auto frameBudget = std::chrono::microseconds(16667);
     while (!engine.QuitRequested() && !stopSignal) {
+        if (window && !window->PumpEvents())
+            break;
         if (o.frames && engine.GetTime().frameCount >= *o.frames)
             break;
         if (o.seconds && engine.GetTime().time >= *o.seconds - 1e-9)
@@ -105,13 +152,20 @@ int RunGame(const Options& o) {
         }
     }
     engine.Quit();
+    if (!o.screenshot.empty()) {
+        std::string error;
+        if (!renderer->SaveLastFrame(o.screenshot, &error))
+            Log::Errorf("--screenshot: {}", error);
+    }
 
     if (o.summary) {
         nlohmann::json summary;
         summary["frames"] = engine.GetTime().frameCount;
         summary["seconds"] = engine.GetTime().time;
+        FillRaceSummary(summary);
         std::printf("%s\n", summary.dump(2).c_str());
     }
+    engine.SetRenderer(nullptr); // the GL renderer goes before the window
     return 0;
 }
 

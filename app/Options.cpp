@@ -43,6 +43,10 @@ std::string Usage() {
   --store PATH       the file of stored values (default: the user's data folder, or $EDGECART_STORE)
   --time-server URL  the server whose "date" header gives network time (or $EDGECART_TIME_SERVER)
   --clock-offset S   run with the device clock S seconds ahead (negative: behind)
+  --input FILE       play scripted pointer events from a JSON file: [{"t": s, "type": "down", "x": .., "y": ..}]
+  --screenshot FILE  write the last drawn frame as a PNG file at exit
+  --no-vsync         do not wait for the display's refresh
+  --autoplay         a built-in player taps, brakes and takes the offered reward or restart
   --help             print this text
 )";
 }
@@ -112,6 +116,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (!ParseNumber(v, s) || !std::isfinite(s))
                 fail("--clock-offset needs a number of seconds, got '" + v + "'");
             o.clockOffset = s;
+        } else if (a == "--screenshot") {
+            o.screenshot = value();
+        } else if (a == "--input") {
+            o.input = value();
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--no-vsync") {
+            o.noVsync = true;
         } else {
             fail("unknown option '" + a + "'");
         }

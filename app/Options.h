@@ -20,10 +20,14 @@ struct Options {
     bool seedGiven = false;
     std::vector<std::string> debug;
     std::string assets;
-    std::string scene; // a scene file under assets/ instead of the game's first scene
-    std::string store;      // the key-value store file
-    std::string timeServer; // the web server whose "date" header gives network time
+    std::string scene;                 // a scene file under assets/ instead of the game's first scene
+    std::string store;                 // the key-value store file
+    std::string timeServer;            // the web server whose "date" header gives network time
     std::optional<double> clockOffset; // seconds the device clock is set ahead (or behind)
+    std::string screenshot;            // PNG of the last drawn frame, written at exit
+    std::string input;                 // scripted pointer events by time
+    bool noVsync = false;
+    bool autoplay = false; // the built-in player plays the player's side
     std::string error;
 };
 

@@ -1,15 +1,31 @@
+#include "AnimationTypes.h"
+#include "CanvasTypes.h"
 #include "GameApp.h"
-
+#include "PhysicsTypes.h"
+#include "RenderTypes.h"
 #include "ads/AdsTypes.h"
+#include "bonus/BonusTypes.h"
+#include "camera/CameraTypes.h"
 #include "economy/EconomyTypes.h"
+#include "flow/RaceTypes.h"
 #include "toolkit/ToolkitTypes.h"
+#include "ui/InterfaceTypes.h"
 
 namespace ec {
 
 void RegisterAllTypes() {
+    // Platform first: the canvas registers after the renderer whose sprites it builds on.
+    RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterAnimationTypes();
+    RegisterCanvasTypes();
     RegisterToolkitTypes();
     RegisterEconomyTypes();
     RegisterAdsTypes();
+    RegisterInterfaceTypes();
+    RegisterRaceTypes();
+    RegisterBonusTypes();
+    RegisterCameraTypes();
 }
 
 } // namespace ec
