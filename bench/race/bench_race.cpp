@@ -3,8 +3,8 @@
 // the process after the matches.
 
 #include "AnimationTypes.h"
-#include "CanvasTypes.h"
 #include "AssetStore.h"
+#include "CanvasTypes.h"
 #include "Engine.h"
 #include "Input.h"
 #include "KeyValueStore.h"

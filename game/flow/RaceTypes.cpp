@@ -21,7 +21,6 @@
 #include "race/RacerAnimatorController.h"
 #include "race/RagdollController.h"
 #include "race/RagdollCopier.h"
-#include "ui/UIManager.h"
 
 namespace ec {
 
@@ -47,8 +46,6 @@ void RegisterRaceTypes() {
     TypeRegistry::Register<RagdollCopier>();
     TypeRegistry::Register<CameraMover>();
     TypeRegistry::Register<AutoPlayer>();
-    // The interface's stand-in; the interface module registers the real UIManager instead.
-    TypeRegistry::Register<UIManager>();
 }
 
 } // namespace ec

@@ -120,6 +120,12 @@ TEST_F(GameFlowTest, TheDeveloperSizeSwitchIsPolledEveryFrame) {
     EXPECT_FLOAT_EQ(GameManager::RollerSize, 1);
 }
 
+TEST_F(GameFlowTest, EarningsArePaidEvenWithoutTheirPopUp) {
+    const double money = Data().money;
+    GameManager::Instance()->OnEvent_AddEarnings({1, 2, 3}); // the test scene has no effects manager
+    EXPECT_DOUBLE_EQ(Data().money, money + 30);
+}
+
 TEST_F(GameFlowTest, TheVibrationToggleStoresTheSettingAndPlaysTwoHaptics) {
     EXPECT_TRUE(Data().isVibration);
     const int before = Haptics::MediumCount();

@@ -58,6 +58,7 @@ TEST_F(LevelManagerTest, ABrokenCatalogueLeavesNoLevel) {
         {{}, 0, {"You forgot fill level data?", "levelDatas is empty!"}},
         {{AllLevels()[0], ""}, 1, {"levelDatas at index 1 is null"}},
         {{AllLevels()[0]}, -3, {"levelDatas is out of range db:1, id:-3"}},
+        {{"carts/PlayerCart.json"}, 0, {"levelDatas at index 0 (PlayerCart) has no Level on its root"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errors.front());

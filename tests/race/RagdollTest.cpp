@@ -56,7 +56,8 @@ TEST_F(RagdollTest, LimbsWaitKinematicThenEveryBodyGetsThePushAndTheHeadTwice) {
     EXPECT_NE(doll.transform().Find("LeftLeg/LeftFoot"), nullptr) << "the feet follow their legs now";
     EXPECT_NE(doll.transform().Find("RightLeg/RightFoot"), nullptr);
 
-    RunFrames(3); // at least one physics step; a continuous force acts for one step of 0.02 s
+    ragdoll.ActivateRagdoll(); // a tip-over and then the drop: the character goes limp once
+    RunFrames(3);              // at least one physics step; a continuous force acts for one step of 0.02 s
     for (size_t i = 0; i < 3; ++i) {
         Rigidbody& body = *ragdoll._rigidbodies[i];
         SCOPED_TRACE(body.gameObject().name);
