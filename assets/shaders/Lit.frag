@@ -19,8 +19,8 @@ void main() {
     float wrapped = diffuse * 0.8 + 0.2 * (dot(n, ec_LightDirection) * 0.5 + 0.5);
     vec3 toEye = normalize(ec_CameraPosition - v_WorldPos);
     vec3 h = normalize(ec_LightDirection + toEye);
-    float spec = _Glossiness > 0.0 ? pow(max(dot(n, h), 0.0), 8.0 + 120.0 * _Glossiness) * _Glossiness : 0.0;
+    float specular = _Glossiness > 0.0 ? pow(max(dot(n, h), 0.0), 8.0 + 120.0 * _Glossiness) * _Glossiness : 0.0;
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * _RimStrength;
-    vec3 lit = albedo.rgb * (ec_AmbientColor + ec_LightColor * wrapped) + ec_LightColor * spec + rim * ec_AmbientColor;
+    vec3 lit = albedo.rgb * (ec_AmbientColor + ec_LightColor * wrapped) + ec_LightColor * specular + rim * ec_AmbientColor;
     ec_FragColor = vec4(ecLinearToDisplay(lit + _EmissionColor.rgb), albedo.a);
 }

@@ -92,14 +92,14 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& dat
     const auto& curves = List(data, "curves", ctx);
     for (size_t i = 0; i < curves.size(); ++i) {
         FieldScope item(ctx, "curves[" + std::to_string(i) + "]");
-        const auto& spec = curves[i];
-        CheckObject(spec, {"path", "component", "property", "keys"}, ctx, "a curve");
+        const auto& entry = curves[i];
+        CheckObject(entry, {"path", "component", "property", "keys"}, ctx, "a curve");
         ClipCurve c;
         std::string component, property;
-        Read(spec, "path", c.path, ctx);
-        Read(spec, "component", component, ctx);
-        Require(spec, "property", property, ctx);
-        Require(spec, "keys", c.curve, ctx);
+        Read(entry, "path", c.path, ctx);
+        Read(entry, "component", component, ctx);
+        Require(entry, "property", property, ctx);
+        Require(entry, "keys", c.curve, ctx);
         std::string error;
         if (!AnimatedProperty::Parse(component, property, c.target, error)) {
             FieldScope scope(ctx, "property");
@@ -124,11 +124,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& dat
     const auto& events = List(data, "events", ctx);
     for (size_t i = 0; i < events.size(); ++i) {
         FieldScope item(ctx, "events[" + std::to_string(i) + "]");
-        const auto& spec = events[i];
-        CheckObject(spec, {"time", "function", "arg"}, ctx, "an event");
+        const auto& entry = events[i];
+        CheckObject(entry, {"time", "function", "arg"}, ctx, "an event");
         AnimationEvent e;
-        Require(spec, "time", e.time, ctx);
-        Require(spec, "function", e.functionName, ctx);
+        Require(entry, "time", e.time, ctx);
+        Require(entry, "function", e.functionName, ctx);
         if (e.functionName.empty()) {
             FieldScope scope(ctx, "function");
             ctx.Fail("an event needs the name of the operation it calls");
@@ -137,8 +137,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& dat
             FieldScope scope(ctx, "time");
             ctx.Fail("an event time is 0 or later");
         }
-        if (spec.contains("arg"))
-            e.arg = ReadArg(spec["arg"], ctx);
+        if (entry.contains("arg"))
+            e.arg = ReadArg(entry["arg"], ctx);
         lastTime = std::max(lastTime, e.time);
         clip->AddEvent(std::move(e));
     }

@@ -73,11 +73,11 @@ using animjson::Require;
 using Type = AnimatorControllerParameterType;
 using Mode = AnimatorConditionMode;
 
-void ReadParameter(const nlohmann::json& spec, AnimatorController& c, LoadContext& ctx) {
-    CheckObject(spec, {"name", "type", "default"}, ctx, "a parameter");
+void ReadParameter(const nlohmann::json& entry, AnimatorController& c, LoadContext& ctx) {
+    CheckObject(entry, {"name", "type", "default"}, ctx, "a parameter");
     AnimatorControllerParameter p;
-    Require(spec, "name", p.name, ctx);
-    Require(spec, "type", p.type, ctx);
+    Require(entry, "name", p.name, ctx);
+    Require(entry, "type", p.type, ctx);
     if (p.name.empty()) {
         FieldScope scope(ctx, "name");
         ctx.Fail("a parameter needs a name");
@@ -88,16 +88,16 @@ void ReadParameter(const nlohmann::json& spec, AnimatorController& c, LoadContex
     }
     switch (p.type) {
     case Type::Float:
-        Read(spec, "default", p.defaultFloat, ctx);
+        Read(entry, "default", p.defaultFloat, ctx);
         break;
     case Type::Int:
-        Read(spec, "default", p.defaultInt, ctx);
+        Read(entry, "default", p.defaultInt, ctx);
         break;
     case Type::Bool:
-        Read(spec, "default", p.defaultBool, ctx);
+        Read(entry, "default", p.defaultBool, ctx);
         break;
     case Type::Trigger:
-        if (spec.contains("default")) {
+        if (entry.contains("default")) {
             FieldScope scope(ctx, "default");
             ctx.Fail("a trigger has no default; it starts unset");
         }
@@ -106,9 +106,9 @@ void ReadParameter(const nlohmann::json& spec, AnimatorController& c, LoadContex
     c.AddParameter(std::move(p));
 }
 
-int StateNamed(const nlohmann::json& spec, const char* key, const AnimatorController& c, LoadContext& ctx) {
+int StateNamed(const nlohmann::json& entry, const char* key, const AnimatorController& c, LoadContext& ctx) {
     std::string name;
-    Require(spec, key, name, ctx);
+    Require(entry, key, name, ctx);
     int index = c.FindState(name);
     if (index < 0) {
         FieldScope scope(ctx, key);
@@ -117,18 +117,18 @@ int StateNamed(const nlohmann::json& spec, const char* key, const AnimatorContro
     return index;
 }
 
-AnimatorCondition ReadCondition(const nlohmann::json& spec, const AnimatorController& c, LoadContext& ctx) {
-    CheckObject(spec, {"parameter", "mode", "threshold"}, ctx, "a condition");
+AnimatorCondition ReadCondition(const nlohmann::json& entry, const AnimatorController& c, LoadContext& ctx) {
+    CheckObject(entry, {"parameter", "mode", "threshold"}, ctx, "a condition");
     AnimatorCondition cond;
     std::string name;
-    Require(spec, "parameter", name, ctx);
+    Require(entry, "parameter", name, ctx);
     cond.parameter = c.FindParameter(name);
     if (cond.parameter < 0) {
         FieldScope scope(ctx, "parameter");
         ctx.Fail("no parameter named '" + name + "'");
     }
-    Read(spec, "mode", cond.mode, ctx);
-    bool hasThreshold = Read(spec, "threshold", cond.threshold, ctx);
+    Read(entry, "mode", cond.mode, ctx);
+    bool hasThreshold = Read(entry, "threshold", cond.threshold, ctx);
     Type type = c.Parameters()[cond.parameter].type;
     bool fits = false;
     switch (cond.mode) {
@@ -158,28 +158,28 @@ AnimatorCondition ReadCondition(const nlohmann::json& spec, const AnimatorContro
     return cond;
 }
 
-void ReadTransition(const nlohmann::json& spec, bool anyState, AnimatorController& c, LoadContext& ctx) {
+void ReadTransition(const nlohmann::json& entry, bool anyState, AnimatorController& c, LoadContext& ctx) {
     if (anyState)
         CheckObject(
-            spec,
+            entry,
             {"to", "conditions", "exitTime", "duration", "fixedDuration", "offset", "canTransitionToSelf"},
             ctx, "a transition");
     else
-        CheckObject(spec, {"from", "to", "conditions", "exitTime", "duration", "fixedDuration", "offset"},
+        CheckObject(entry, {"from", "to", "conditions", "exitTime", "duration", "fixedDuration", "offset"},
                     ctx, "a transition");
     AnimatorStateTransition t;
-    t.from = anyState ? -1 : StateNamed(spec, "from", c, ctx);
-    t.to = StateNamed(spec, "to", c, ctx);
-    const auto& conditions = List(spec, "conditions", ctx);
+    t.from = anyState ? -1 : StateNamed(entry, "from", c, ctx);
+    t.to = StateNamed(entry, "to", c, ctx);
+    const auto& conditions = List(entry, "conditions", ctx);
     for (size_t i = 0; i < conditions.size(); ++i) {
         FieldScope item(ctx, "conditions[" + std::to_string(i) + "]");
         t.conditions.push_back(ReadCondition(conditions[i], c, ctx));
     }
-    t.hasExitTime = Read(spec, "exitTime", t.exitTime, ctx);
-    Read(spec, "duration", t.duration, ctx);
-    Read(spec, "fixedDuration", t.hasFixedDuration, ctx);
-    Read(spec, "offset", t.offset, ctx);
-    Read(spec, "canTransitionToSelf", t.canTransitionToSelf, ctx);
+    t.hasExitTime = Read(entry, "exitTime", t.exitTime, ctx);
+    Read(entry, "duration", t.duration, ctx);
+    Read(entry, "fixedDuration", t.hasFixedDuration, ctx);
+    Read(entry, "offset", t.offset, ctx);
+    Read(entry, "canTransitionToSelf", t.canTransitionToSelf, ctx);
     if (t.exitTime < 0) {
         FieldScope scope(ctx, "exitTime");
         ctx.Fail("an exit time is 0 or more");
@@ -214,21 +214,21 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         ctx.Fail("a controller needs at least one state in \"states\"");
     for (size_t i = 0; i < states.size(); ++i) {
         FieldScope item(ctx, "states[" + std::to_string(i) + "]");
-        const auto& spec = states[i];
-        CheckObject(spec, {"name", "clip", "speed", "speedParameter"}, ctx, "a state");
+        const auto& entry = states[i];
+        CheckObject(entry, {"name", "clip", "speed", "speedParameter"}, ctx, "a state");
         std::string name;
         std::shared_ptr<AnimationClip> clip;
         float speed = 1;
-        Require(spec, "name", name, ctx);
+        Require(entry, "name", name, ctx);
         if (c->FindState(name) >= 0) {
             FieldScope scope(ctx, "name");
             ctx.Fail("a second state named '" + name + "'");
         }
-        Read(spec, "clip", clip, ctx);
-        Read(spec, "speed", speed, ctx);
+        Read(entry, "clip", clip, ctx);
+        Read(entry, "speed", speed, ctx);
         int index = c->AddState(name, std::move(clip), speed);
         std::string speedParameter;
-        if (Read(spec, "speedParameter", speedParameter, ctx)) {
+        if (Read(entry, "speedParameter", speedParameter, ctx)) {
             FieldScope scope(ctx, "speedParameter");
             int p = c->FindParameter(speedParameter);
             if (p < 0 || c->parameters[p].type != Type::Float)

@@ -38,24 +38,24 @@ public:
     void BuildRoots(const nlohmann::json& objects) {
         if (!objects.is_array())
             FailHere("\"objects\" must be a list of objects");
-        for (const auto& spec : objects)
-            roots.push_back(Build(spec, nullptr));
+        for (const auto& desc : objects)
+            roots.push_back(Build(desc, nullptr));
     }
-    void BuildSingle(const nlohmann::json& spec) { roots.push_back(Build(spec, nullptr)); }
+    void BuildSingle(const nlohmann::json& desc) { roots.push_back(Build(desc, nullptr)); }
 
     // Second pass: fields and overrides, once every object of the file exists.
     void ApplyFields() {
         for (auto& p : pending) {
             currentObject = p.objectPath;
             nlohmann::json fields = nlohmann::json::object();
-            for (auto it = p.spec->begin(); it != p.spec->end(); ++it)
+            for (auto it = p.desc->begin(); it != p.desc->end(); ++it)
                 if (it.key() != "component" && it.key() != "enabled")
                     fields[it.key()] = it.value();
-            if (p.spec->contains("enabled")) {
+            if (p.desc->contains("enabled")) {
                 FieldScope scope(*this, "enabled");
-                if (!(*p.spec)["enabled"].is_boolean())
+                if (!(*p.desc)["enabled"].is_boolean())
                     Fail("expected true or false");
-                SetEnabled(*p.component, (*p.spec)["enabled"].get<bool>());
+                SetEnabled(*p.component, (*p.desc)["enabled"].get<bool>());
             }
             p.component->GetTypeInfo().read(*p.component, fields, *this);
         }
@@ -110,7 +110,7 @@ public:
 private:
     struct Pending {
         Component* component;
-        const nlohmann::json* spec;
+        const nlohmann::json* desc;
         std::string objectPath;
     };
 
@@ -153,33 +153,33 @@ private:
 
     std::string PathOf(const GameObject& go) const { return go.Path(); }
 
-    void ReadObjectBasics(const nlohmann::json& spec, GameObject& go) {
+    void ReadObjectBasics(const nlohmann::json& desc, GameObject& go) {
         auto vec3 = [&](const char* key, auto setter) {
-            if (!spec.contains(key))
+            if (!desc.contains(key))
                 return;
             FieldScope scope(*this, key);
             Vector3 v;
-            FieldIO<Vector3>::Read(spec[key], v, *this);
+            FieldIO<Vector3>::Read(desc[key], v, *this);
             setter(v);
         };
-        if (spec.contains("name")) {
+        if (desc.contains("name")) {
             FieldScope scope(*this, "name");
-            FieldIO<std::string>::Read(spec["name"], go.name, *this);
+            FieldIO<std::string>::Read(desc["name"], go.name, *this);
         }
         currentObject = go.Path();
-        if (spec.contains("active")) {
+        if (desc.contains("active")) {
             FieldScope scope(*this, "active");
             bool a = true;
-            FieldIO<bool>::Read(spec["active"], a, *this);
+            FieldIO<bool>::Read(desc["active"], a, *this);
             go.SetActive(a);
         }
-        if (spec.contains("tag")) {
+        if (desc.contains("tag")) {
             FieldScope scope(*this, "tag");
-            FieldIO<std::string>::Read(spec["tag"], go.tag, *this);
+            FieldIO<std::string>::Read(desc["tag"], go.tag, *this);
         }
-        if (spec.contains("layer")) {
+        if (desc.contains("layer")) {
             FieldScope scope(*this, "layer");
-            const auto& l = spec["layer"];
+            const auto& l = desc["layer"];
             int layer = -1;
             if (l.is_string())
                 layer = LayerMask::NameToLayer(l.get<std::string>());
@@ -190,10 +190,10 @@ private:
             go.SetLayer(layer);
         }
         vec3("position", [&](Vector3 v) { go.transform().SetLocalPosition(v); });
-        if (spec.contains("rotation")) {
+        if (desc.contains("rotation")) {
             FieldScope scope(*this, "rotation");
             Quaternion q;
-            FieldIO<Quaternion>::Read(spec["rotation"], q, *this);
+            FieldIO<Quaternion>::Read(desc["rotation"], q, *this);
             go.transform().SetLocalRotation(q);
         }
         vec3("scale", [&](Vector3 v) { go.transform().SetLocalScale(v); });
@@ -210,12 +210,12 @@ private:
         FieldScope scope(*this, "components");
         if (!list.is_array())
             Fail("expected a list of components");
-        for (const auto& spec : list) {
-            if (!spec.is_object() || !spec.contains("component") || !spec["component"].is_string())
+        for (const auto& desc : list) {
+            if (!desc.is_object() || !desc.contains("component") || !desc["component"].is_string())
                 Fail("each component needs \"component\": \"TypeName\"");
-            std::string typeName = spec["component"].get<std::string>();
+            std::string typeName = desc["component"].get<std::string>();
             if (typeName == "Transform") {
-                pending.push_back({&go.transform(), &spec, go.Path()});
+                pending.push_back({&go.transform(), &desc, go.Path()});
                 continue;
             }
             const TypeInfo* type = TypeRegistry::Find(typeName);
@@ -224,48 +224,48 @@ private:
             if (!type->create)
                 Fail("component '" + typeName + "' is abstract");
             Component& c = go.AddComponent(*type);
-            pending.push_back({&c, &spec, go.Path()});
+            pending.push_back({&c, &desc, go.Path()});
         }
     }
 
-    std::unique_ptr<GameObject> Build(const nlohmann::json& spec, GameObject* parent) {
-        if (!spec.is_object())
-            Fail("an object must be a JSON object, got " + spec.dump());
+    std::unique_ptr<GameObject> Build(const nlohmann::json& desc, GameObject* parent) {
+        if (!desc.is_object())
+            Fail("an object must be a JSON object, got " + desc.dump());
         currentObject = (parent ? parent->Path() + "/" : std::string()) +
-                        (spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>()
+                        (desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>()
                                                                            : std::string("?"));
-        for (auto it = spec.begin(); it != spec.end(); ++it)
+        for (auto it = desc.begin(); it != desc.end(); ++it)
             if (!ObjectKeys().count(it.key())) {
                 FieldScope scope(*this, it.key());
                 Fail("unknown key of an object");
             }
         std::unique_ptr<GameObject> go;
-        if (spec.contains("template")) {
-            if (!spec["template"].is_string())
+        if (desc.contains("template")) {
+            if (!desc["template"].is_string())
                 Fail("\"template\" must be a file path");
-            GameObject& t = store.LoadTemplate(spec["template"].get<std::string>());
+            GameObject& t = store.LoadTemplate(desc["template"].get<std::string>());
             go = CloneTree(t);
         } else {
             go = std::make_unique<GameObject>();
-            if (spec.contains("overrides"))
+            if (desc.contains("overrides"))
                 Fail("\"overrides\" only applies to a copy of a template");
         }
         go->parent = parent; // for paths in messages; the real link is made by the caller
-        ReadObjectBasics(spec, *go);
-        if (spec.contains("components"))
-            AddComponents(spec["components"], *go);
-        if (spec.contains("children")) {
-            if (!spec["children"].is_array())
+        ReadObjectBasics(desc, *go);
+        if (desc.contains("components"))
+            AddComponents(desc["components"], *go);
+        if (desc.contains("children")) {
+            if (!desc["children"].is_array())
                 Fail("\"children\" must be a list");
-            for (const auto& childSpec : spec["children"]) {
+            for (const auto& childSpec : desc["children"]) {
                 auto child = Build(childSpec, go.get());
                 currentObject = go->Path();
                 child->parent = go.get();
                 AttachChild(*go, std::move(child));
             }
         }
-        if (spec.contains("overrides"))
-            ApplyOverrides(spec["overrides"], *go);
+        if (desc.contains("overrides"))
+            ApplyOverrides(desc["overrides"], *go);
         go->parent = nullptr;
         return go;
     }
@@ -305,9 +305,9 @@ private:
                     if (!comp)
                         Fail(fmt::format("override of '{}': the object has no component {}", it.key(),
                                          c.key()));
-                    nlohmann::json spec = c.value();
-                    spec["component"] = c.key();
-                    ownedSpecs.push_back(std::move(spec));
+                    nlohmann::json desc = c.value();
+                    desc["component"] = c.key();
+                    ownedSpecs.push_back(std::move(desc));
                     pending.push_back({comp, nullptr, target.Path()});
                 }
             }
@@ -319,8 +319,8 @@ public:
     void BindOwnedSpecs() {
         size_t next = 0;
         for (auto& p : pending)
-            if (!p.spec)
-                p.spec = &ownedSpecs[next++];
+            if (!p.desc)
+                p.desc = &ownedSpecs[next++];
     }
 };
 
