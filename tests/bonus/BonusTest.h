@@ -10,7 +10,7 @@
 #include "Button.h"
 #include "Clock.h"
 #include "Image.h"
-#include "LoopbackTimeServer.h"
+#include "TimeServer.h"
 #include "SceneTest.h"
 #include "Text.h"
 #include "bonus/BonusController.h"
@@ -83,7 +83,7 @@ protected:
 
     std::filesystem::path folder;
     std::filesystem::path storePath;
-    LoopbackTimeServer timeServer;
+    TimeServer timeServer{TimeServer::FollowingClock()};
 };
 
 } // namespace ec::test
