@@ -2,6 +2,11 @@
 add_library(edgecart_options INTERFACE)
 target_compile_options(edgecart_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
                                                   -Wno-missing-field-initializers)
+# GCC 12 reports false -Wrestrict overlaps inside std::string concatenation at -O3 (GCC bug 105329), which
+# would fail every Release build with warnings as errors.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(edgecart_options INTERFACE -Wno-restrict)
+endif()
 if(EDGECART_WERROR)
   target_compile_options(edgecart_options INTERFACE -Werror)
 endif()
