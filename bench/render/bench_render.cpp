@@ -106,13 +106,7 @@ public:
 struct Gl {
     std::unique_ptr<Window> window;
     explicit Gl(benchmark::State& state) {
-        WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.hidden = true;
-        o.vsync = false;
-        o.highDpi = false;
-        o.resizable = false;
+        WindowOptions o = WindowOptions::Hidden(kW, kH);
         o.offscreen = true;
         try {
             window = std::make_unique<Window>(o);

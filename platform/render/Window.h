@@ -33,6 +33,19 @@ struct WindowOptions {
     bool hidden = false;
     // Use SDL's offscreen driver even when a display is there (benchmarks, tests).
     bool offscreen = false;
+
+    // A hidden window of exactly width x height pixels (fixed size, no high-DPI scaling, no vsync), as
+    // tests and benchmarks draw into.
+    static WindowOptions Hidden(int width, int height) {
+        WindowOptions o;
+        o.width = width;
+        o.height = height;
+        o.hidden = true;
+        o.vsync = false;
+        o.highDpi = false;
+        o.resizable = false;
+        return o;
+    }
 };
 
 class Window {

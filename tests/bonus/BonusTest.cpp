@@ -25,36 +25,9 @@
 
 namespace ec::test {
 
-namespace {
-std::filesystem::path FreshFolder() {
-    static std::atomic<int> counter{0};
-    auto path = std::filesystem::temp_directory_path() /
-                ("edgecart-bonus-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-}
+namespace {} // namespace
 
-// An http URL on the loopback interface where nothing listens: connecting is refused at once.
-std::string ClosedLoopbackUrl() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        throw std::runtime_error("cannot open a socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        close(fd);
-        throw std::runtime_error("cannot bind a loopback socket");
-    }
-    close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
-}
-} // namespace
-
-BonusTest::BonusTest() : folder(FreshFolder()), storePath(folder / "store.db") {
+BonusTest::BonusTest() : storePath(folder / "store.db") {
     RegisterRenderTypes();
     RegisterAnimationTypes();
     RegisterCanvasTypes();
@@ -79,8 +52,6 @@ BonusTest::~BonusTest() {
     KeyValueStore::CloseShared();
     Clock::UseSystem();
     Input::Reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 void BonusTest::Relaunch() {

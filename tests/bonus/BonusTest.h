@@ -10,9 +10,10 @@
 #include "Button.h"
 #include "Clock.h"
 #include "Image.h"
-#include "TimeServer.h"
 #include "SceneTest.h"
+#include "TempFolder.h"
 #include "Text.h"
+#include "TimeServer.h"
 #include "bonus/BonusController.h"
 #include "economy/TimeManager.h"
 #include "toolkit/CoroutineActions.h"
@@ -81,7 +82,7 @@ protected:
     static int64_t StoredMillis(std::string_view key);
     static void StoreMoment(std::string_view key, DateTime moment);
 
-    std::filesystem::path folder;
+    TempFolder folder;
     std::filesystem::path storePath;
     TimeServer timeServer{TimeServer::FollowingClock()};
 };

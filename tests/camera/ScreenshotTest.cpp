@@ -31,13 +31,7 @@ protected:
             width = 540;
             height = 960;
         }
-        WindowOptions o;
-        o.width = width;
-        o.height = height;
-        o.hidden = true;
-        o.vsync = false;
-        o.highDpi = false;
-        o.resizable = false;
+        WindowOptions o = WindowOptions::Hidden(width, height);
         std::string why;
         window = Window::CreateForTests(o, &why);
         if (!window)

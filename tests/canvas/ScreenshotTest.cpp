@@ -20,13 +20,7 @@ protected:
     static constexpr int kHeight = 480;
 
     void SetUp() override {
-        WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.hidden = true;
-        o.vsync = false;
-        o.highDpi = false;
-        o.resizable = false;
+        WindowOptions o = WindowOptions::Hidden(kWidth, kHeight);
         std::string why;
         window = Window::CreateForTests(o, &why);
         if (!window)

@@ -47,6 +47,5 @@ protected:
 };
 
 // An http URL on the loopback interface where nothing listens: connecting is refused at once.
-std::string ClosedLoopbackUrl();
 
 } // namespace ec::test

@@ -34,10 +34,6 @@ RaceTest::RaceTest() {
     Physics::ResetSettings();
     Screen::Set(540, 960, 160);
     Input::Install(*engine);
-    std::string pattern = (std::filesystem::temp_directory_path() / "edgecart-race-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder from " + pattern);
-    folder = pattern;
     KeyValueStore::OpenShared(folder / "store.db");
     CacheUtil::ForgetAll();
     PublisherSdk::Reset();
@@ -55,8 +51,6 @@ RaceTest::~RaceTest() {
     CacheUtil::ForgetAll();
     KeyValueStore::CloseShared();
     PublisherSdk::SetEventsPath(std::nullopt);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 const std::vector<std::string>& RaceTest::AllLevels() {

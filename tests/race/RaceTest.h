@@ -8,6 +8,7 @@
 #include "Input.h"
 #include "KeyValueStore.h"
 #include "SceneTest.h"
+#include "TempFolder.h"
 #include "camera/CameraMover.h"
 #include "economy/MainData.h"
 #include "flow/GameManager.h"
@@ -70,7 +71,7 @@ protected:
     // Taps at `interval` until the player's cart is in its braking stage.
     bool TapUntilBraking(float interval = 0.1f, float seconds = 30);
 
-    std::filesystem::path folder;
+    TempFolder folder;
 };
 
 } // namespace ec::test

@@ -21,13 +21,7 @@ protected:
 
     void SetUp() override {
         RegisterRenderTypes();
-        WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.hidden = true;
-        o.vsync = false;
-        o.highDpi = false;
-        o.resizable = false;
+        WindowOptions o = WindowOptions::Hidden(kWidth, kHeight);
         std::string why;
         window = Window::CreateForTests(o, &why);
         if (!window)

@@ -3,9 +3,13 @@
 #include "Clock.h"
 #include "HttpDate.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace ec::test {
 
@@ -37,6 +41,23 @@ std::function<std::string()> TimeServer::FollowingClock() {
 TimeServer::~TimeServer() {
     server->stop();
     thread.join();
+}
+
+std::string ClosedLoopbackUrl() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        throw std::runtime_error("cannot open a socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(fd);
+        throw std::runtime_error("cannot bind a loopback socket");
+    }
+    close(fd);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
 }
 
 std::string TimeServer::Url() const {

@@ -39,4 +39,7 @@ private:
     std::thread thread;
 };
 
+// An http URL on the loopback interface where nothing listens: connecting is refused at once.
+std::string ClosedLoopbackUrl();
+
 } // namespace ec::test

@@ -20,13 +20,7 @@ class InterfaceScreenshotTest : public InterfaceTest, public ::testing::WithPara
 protected:
     void SetUp() override {
         size = GetParam();
-        WindowOptions o;
-        o.width = size.x;
-        o.height = size.y;
-        o.hidden = true;
-        o.vsync = false;
-        o.highDpi = false;
-        o.resizable = false;
+        WindowOptions o = WindowOptions::Hidden(size.x, size.y);
         std::string why;
         window = Window::CreateForTests(o, &why);
         if (!window)

@@ -18,6 +18,7 @@
 #include "RenderTypes.h"
 #include "SceneTest.h"
 #include "Screen.h"
+#include "TempFolder.h"
 #include "economy/CacheUtil.h"
 #include "toolkit/CollectorScript.h"
 #include "toolkit/CoroutineActions.h"
@@ -34,25 +35,6 @@
 
 namespace ec::test {
 
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("edgecart-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::filesystem::path path;
-};
-
 class InterfaceTest : public SceneTest {
 protected:
     InterfaceTest() {
@@ -63,7 +45,7 @@ protected:
         RegisterInterfaceTypes();
         ResetSwitches();
         Screen::Set(540, 960, 160);
-        KeyValueStore::OpenShared(scratch.path / "store.db");
+        KeyValueStore::OpenShared(scratch / "store.db");
         CacheUtil::ForgetAll();
         Haptics::ResetCounts();
         Input::Reset();
@@ -160,7 +142,7 @@ protected:
         return out;
     }
 
-    ScratchFolder scratch;
+    TempFolder scratch;
 };
 
 } // namespace ec::test

@@ -8,7 +8,7 @@
 namespace ec::test {
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "edgecart-economy-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "edgecart-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder from " + pattern);
     path = pattern;
