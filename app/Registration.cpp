@@ -8,6 +8,7 @@
 #include "camera/CameraTypes.h"
 #include "economy/EconomyTypes.h"
 #include "flow/RaceTypes.h"
+#include "prototypes/traffic/TrafficTypes.h"
 #include "toolkit/ToolkitTypes.h"
 #include "ui/InterfaceTypes.h"
 
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
     RegisterRaceTypes();
     RegisterBonusTypes();
     RegisterCameraTypes();
+    RegisterTrafficTypes();
 }
 
 } // namespace ec
