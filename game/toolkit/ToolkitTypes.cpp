@@ -5,9 +5,11 @@
 #include "toolkit/DebugTool.h"
 #include "toolkit/DebugToolAdapter.h"
 #include "toolkit/DevsManager.h"
+#include "toolkit/IndependedMoveSystem.h"
 #include "toolkit/MyDontDestroy.h"
 #include "toolkit/MyRename.h"
 #include "toolkit/QLog.h"
+#include "toolkit/RepeatMoveScript.h"
 #include "toolkit/SelfDestroy.h"
 
 namespace ec {
@@ -18,9 +20,11 @@ void RegisterToolkitTypes() {
     TypeRegistry::Register<DebugTool>();
     TypeRegistry::Register<DebugToolAdapter>();
     TypeRegistry::Register<DevsManager>();
+    TypeRegistry::Register<IndependedMoveSystem>();
     TypeRegistry::Register<MyDontDestroy>();
     TypeRegistry::Register<MyRename>();
     TypeRegistry::Register<QLog>();
+    TypeRegistry::Register<RepeatMoveScript>();
     TypeRegistry::Register<SelfDestroy>();
 }
 
