@@ -12,8 +12,8 @@ namespace {
 enum class Fit { Height, Width };
 
 const Texture* TextureOf(const Image& image) {
-    const Sprite* sprite = image.ActiveSprite();
-    return sprite ? sprite->texture.get() : nullptr;
+    Sprite* sprite = image.ActiveSprite();
+    return sprite ? sprite->GetTexture().get() : nullptr;
 }
 
 const Texture* TextureOf(const RawImage& image) {

@@ -7,12 +7,12 @@
 namespace ec {
 
 void InverseMask::InverseSprite() {
-    const Sprite* shape = targetImage ? targetImage->sprite.get() : nullptr;
-    if (!shape || !shape->texture) {
+    Sprite* shape = targetImage ? targetImage->sprite.get() : nullptr;
+    if (!shape || !shape->GetTexture()) {
         Log::Error("InverseMask on " + gameObject().name + ": the target image has no sprite to cut out");
         return;
     }
-    const Texture2D& source = *shape->texture;
+    const Texture2D& source = *shape->GetTexture();
     int w = source.Width();
     int h = source.Height();
     _newTexture = std::make_shared<Texture2D>(2 * w, 2 * h, source.Format(), true);

@@ -32,8 +32,8 @@ Source SourceOf(Sprite* s, float screenPixelsPerSpritePixel) {
         src.uv = r.uv;
         src.size = shape->Shape().size;
     } else {
-        src.texture = s->texture;
-        src.uv = s->texture ? s->UvRect() : Rect{0, 0, 1, 1};
+        src.texture = s->GetTexture();
+        src.uv = src.texture ? s->UvRect() : Rect{0, 0, 1, 1};
         src.size = {s->rect.width, s->rect.height};
     }
     src.border = s->border;

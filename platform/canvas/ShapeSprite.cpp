@@ -18,16 +18,23 @@ std::shared_ptr<ShapeSprite> ShapeSprite::FromDescription(const nlohmann::json& 
 }
 
 ShapeSprite::ShapeSprite(SpriteShape s) : shape(std::move(s)) {
-    int w = 0, h = 0;
-    auto px = shape.Rasterize(1.0f, w, h);
-    auto tex = std::make_shared<Texture2D>(w, h, TextureFormat::RGBA32, false);
-    tex->SetPixels32(px);
-    tex->Apply(false);
-    texture = tex;
-    rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
-    pivot = shape.pivot * Vector2(static_cast<float>(w), static_cast<float>(h));
+    Vector2 pixels(shape.PixelSize(1.0f));
+    rect = {0, 0, pixels.x, pixels.y};
+    pivot = shape.pivot * pixels;
     border = shape.border;
     pixelsPerUnit = shape.pixelsPerUnit;
+}
+
+const std::shared_ptr<Texture2D>& ShapeSprite::GetTexture() {
+    if (!texture) {
+        int w = 0, h = 0;
+        auto px = shape.Rasterize(1.0f, w, h);
+        auto tex = std::make_shared<Texture2D>(w, h, TextureFormat::RGBA32, false);
+        tex->SetPixels32(px);
+        tex->Apply(false);
+        texture = std::move(tex);
+    }
+    return texture;
 }
 
 float ShapeSprite::RasterScale(float wanted, Vector2 nominalSize) {

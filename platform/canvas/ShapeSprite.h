@@ -1,7 +1,8 @@
 #pragma once
 // ShapeSprite: a Sprite drawn from a SpriteShape description. As a plain Sprite it carries a texture of its
 // own with the shape rasterised at its nominal size (for readers of the texture such as masks and
-// aspect-fitting code). The canvas draws it from rasters made for the size it is drawn at: scales in
+// aspect-fitting code), made at the first GetTexture(): a run that never reads or draws it (headless)
+// rasterises nothing. The canvas draws it from rasters made for the size it is drawn at: scales in
 // steps of a factor of about 1.4, packed into the shared interface atlas (large ones get a texture of
 // their own), so it looks sharp at every size and batches with the rest of the canvas.
 
@@ -19,6 +20,8 @@ public:
     // Throws SpriteDescriptionError.
     static std::shared_ptr<ShapeSprite> FromDescription(const nlohmann::json& description);
     explicit ShapeSprite(SpriteShape shape);
+
+    const std::shared_ptr<Texture2D>& GetTexture() override;
 
     const SpriteShape& Shape() const { return shape; }
 

@@ -364,9 +364,15 @@ SpriteShape SpriteShape::Parse(const json& j) {
     return s;
 }
 
+Vector2Int SpriteShape::PixelSize(float scale) const {
+    return {std::max(1, static_cast<int>(std::ceil(size.x * scale - 1e-3f))),
+            std::max(1, static_cast<int>(std::ceil(size.y * scale - 1e-3f)))};
+}
+
 std::vector<Color32> SpriteShape::Rasterize(float scale, int& width, int& height) const {
-    width = std::max(1, static_cast<int>(std::ceil(size.x * scale - 1e-3f)));
-    height = std::max(1, static_cast<int>(std::ceil(size.y * scale - 1e-3f)));
+    Vector2Int pixels = PixelSize(scale);
+    width = pixels.x;
+    height = pixels.y;
     std::vector<Prepared> prepared;
     for (const auto& L : layers) {
         Prepared p{&L,

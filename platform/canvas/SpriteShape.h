@@ -70,6 +70,8 @@ struct SpriteShape {
     // RGBA pixels of the shape drawn at scale (output pixels per nominal pixel), rows from the bottom;
     // the image is ceil(size * scale) pixels.
     std::vector<Color32> Rasterize(float scale, int& width, int& height) const;
+    // The size in pixels of the image Rasterize makes at scale.
+    Vector2Int PixelSize(float scale) const;
 };
 
 } // namespace ec

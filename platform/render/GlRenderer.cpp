@@ -264,11 +264,11 @@ void GlRenderer::DrawTransparent(Camera& cam) {
         case DrawItemKind::Sprite: {
             buf.Clear();
             auto* first = static_cast<SpriteRenderer*>(item.renderers[0]);
-            const Texture2D* tex = first->sprite->texture.get();
+            const Texture2D* tex = first->sprite->GetTexture().get();
             size_t j = i;
             while (j < items.size() && items[j].kind == DrawItemKind::Sprite &&
                    items[j].material == item.material &&
-                   static_cast<SpriteRenderer*>(items[j].renderers[0])->sprite->texture.get() == tex)
+                   static_cast<SpriteRenderer*>(items[j].renderers[0])->sprite->GetTexture().get() == tex)
                 AppendSprite(*static_cast<SpriteRenderer*>(items[j++].renderers[0]), buf);
             if (device->UseMaterial(item.material, tex))
                 device->DrawDynamic(buf.vertices, buf.indices);

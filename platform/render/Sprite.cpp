@@ -28,10 +28,11 @@ Vector2 Sprite::NormalizedPivot() const {
     return {rect.width > 0 ? pivot.x / rect.width : 0.5f, rect.height > 0 ? pivot.y / rect.height : 0.5f};
 }
 
-Rect Sprite::UvRect() const {
-    if (!texture)
+Rect Sprite::UvRect() {
+    const auto& tex = GetTexture();
+    if (!tex)
         return {0, 0, 1, 1};
-    float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
+    float w = static_cast<float>(tex->Width()), h = static_cast<float>(tex->Height());
     return {rect.x / w, rect.y / h, rect.width / w, rect.height / h};
 }
 

@@ -19,7 +19,9 @@ public:
                                           Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f,
                                           Vector4 border = {0, 0, 0, 0});
 
-    std::shared_ptr<Texture2D> texture;
+    // The texture the rectangle lies in. Sprites drawn from a description make theirs at the first call.
+    virtual const std::shared_ptr<Texture2D>& GetTexture() { return texture; }
+
     Rect rect;                  // in pixels of the texture, origin at its bottom left
     Vector2 pivot{0, 0};        // in pixels from the rectangle's bottom left
     Vector4 border{0, 0, 0, 0}; // left, bottom, right, top, in pixels
@@ -28,9 +30,12 @@ public:
 
     Vector2 NormalizedPivot() const;
     // The rectangle in texture coordinates: x, y of the bottom left, width, height, all 0..1.
-    Rect UvRect() const;
+    Rect UvRect();
     // Size in world units.
     Vector2 Size() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+
+protected:
+    std::shared_ptr<Texture2D> texture;
 };
 
 } // namespace ec

@@ -132,7 +132,7 @@ TEST_F(CaptureTest, TestShowsTheCaptureInGreyOnTheDisplayAndAsASpriteCutToTheCap
     RunFrames(1);
 
     ASSERT_NE(image.overrideSprite, nullptr);
-    auto capture = image.overrideSprite->texture;
+    auto capture = image.overrideSprite->GetTexture();
     ASSERT_NE(capture, nullptr);
     EXPECT_EQ(display.GetComponent<MeshRenderer>()->material()->mainTexture(), capture);
     // The headless 540 x 960 screen is smaller than 1080 x 1920: the sprite shows the whole capture.

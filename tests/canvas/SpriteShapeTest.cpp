@@ -110,7 +110,7 @@ class ShapeSpriteTest : public CanvasTest {};
 
 TEST_F(ShapeSpriteTest, RastersFollowTheDrawnSizeInSteps) {
     auto sprite = ShapeSprite::FromDescription(json::parse(R"({"size": [50, 20], "shape": "roundedRect"})"));
-    EXPECT_EQ(sprite->texture->Width(), 50) << "its own texture is the nominal size";
+    EXPECT_EQ(sprite->GetTexture()->Width(), 50) << "its own texture is the nominal size";
     const auto& a = sprite->RasterFor(1.0f);
     const auto& b = sprite->RasterFor(1.9f);
     const auto& c = sprite->RasterFor(2.0f);
