@@ -9,9 +9,14 @@
 //
 // How values sit in the store: texts, integers and floats as themselves; doubles as their round-trip
 // decimal text in the pinned "en-us" culture (so a locale that writes "1,5" cannot break them); booleans as
-// the integers 1 and 0, any non-zero integer reading as true. A stored double text that does not parse
-// reads as absent (the default) with an error line naming the key; the stored text is left as it is.
-// Main thread only.
+// the integers 1 and 0, any non-zero integer reading as true.
+//
+// Stored values that do not fit the reader: where a number is expected, a number of another type is read
+// as that number (a double or float key stored as an integer, a double key stored as a float). Anything
+// else that cannot be used (an integer key holding a text or a float, a double text that does not parse or
+// that is not finite, a number where a text is expected) reads as absent, the default, with an error line
+// naming the key; the stored value is left as it is until the key is written again. Logged values are cut
+// to a short prefix. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -63,6 +68,7 @@ private:
     static inline Dictionary<bool> boolDictionary;
 
     static double ReadDouble(std::string_view key, double defaultValue);
+    static bool ReadBool(std::string_view key, bool defaultValue);
 };
 
 } // namespace ec

@@ -45,6 +45,13 @@ void MainData::Initialize() {
     }
     money = CacheUtil::Get(moneyKey, startWithMoney ? 8000.0 : 200.0);
     currentLevel = CacheUtil::Get(currentLevelKey, int32_t{0});
+    // Level numbers count up from 0 without an upper end (random levels follow the catalogue), so only a
+    // negative number (a damaged or edited store) is out of range; it would leave the game without a level.
+    if (currentLevel < 0) {
+        Log::Errorf("MainData: the stored \"{}\" is {}, below the first level; playing level 0",
+                    currentLevelKey, currentLevel);
+        currentLevel = 0;
+    }
     netUpgradeLevel = CacheUtil::Get(netUpgradeLevelKey, int32_t{0});
     speedUpgradeLevel = CacheUtil::Get(speedUpgradeLevelKey, int32_t{0});
     earningUpgradeLevel = CacheUtil::Get(earningUpgradeLevelKey, int32_t{0});

@@ -1,6 +1,7 @@
 #include "economy/PrefsStore.h"
 
 #include "KeyValueStore.h"
+#include "LogValue.h"
 #include "NumberCulture.h"
 #include "toolkit/DLog.h"
 
@@ -16,13 +17,13 @@ void Trace(const std::string& text) {
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
     if (isDebug)
-        Trace(fmt::format("PP.SetString({},{})", key, value));
+        Trace(fmt::format("PP.SetString({},{})", key, LogValue(value)));
     KeyValueStore::Shared().SetString(key, value);
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
     if (isDebug)
-        Trace(fmt::format("PP.GetString({},{})", key, defaultValue));
+        Trace(fmt::format("PP.GetString({},{})", key, LogValue(defaultValue)));
     return KeyValueStore::Shared().GetString(key, defaultValue);
 }
 
@@ -66,6 +67,12 @@ bool PrefsStore::HasKey(std::string_view key) {
     if (isDebug)
         Trace(fmt::format("PP.HasKey({})", key));
     return KeyValueStore::Shared().HasKey(key);
+}
+
+std::optional<StoredType> PrefsStore::TypeOf(std::string_view key) {
+    if (isDebug)
+        Trace(fmt::format("PP.TypeOf({})", key));
+    return KeyValueStore::Shared().TypeOf(key);
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {

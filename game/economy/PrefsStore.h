@@ -2,12 +2,15 @@
 // PrefsStore: the game's one door to the device's persistent key-value store (KeyValueStore::Shared()).
 // Each call passes straight through to the store's operation of the same meaning; the store writes every
 // Set and Delete to its file before returning. With the class-wide isDebug switch on (no code sets it),
-// every call first writes a red trace line naming itself and its arguments, such as "PP.SetInt(money,5)".
+// every call first writes a red trace line naming itself and its arguments, such as "PP.SetInt(money,5)";
+// a long text value is cut to a short prefix in the line (LogValue).
 // Main thread only.
 
+#include "KeyValueStore.h"
 #include "Math.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +30,8 @@ public:
     static void SetFloat(std::string_view key, float value);
     static float GetFloat(std::string_view key, float defaultValue);
     static bool HasKey(std::string_view key);
+    // The type of the value stored under the key; empty when the key is absent.
+    static std::optional<StoredType> TypeOf(std::string_view key);
     static void DeleteKey(std::string_view key);
 };
 

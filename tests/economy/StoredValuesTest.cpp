@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
+#include <type_traits>
+#include <variant>
 
 namespace ec::test {
 namespace {
@@ -67,7 +70,7 @@ TEST_F(StoredValuesTest, DeletionTakesEffectAtTheNextLaunch) {
 
 TEST_F(StoredValuesTest, EachTypeHasItsOwnCacheEntry) {
     CacheUtil::Set("dual", int32_t{3});
-    EXPECT_EQ(CacheUtil::Get("dual", 1.5), 1.5); // an integer key read as a double: absent for that type
+    EXPECT_EQ(CacheUtil::Get("dual", 1.5), 3.0); // an integer read as a double is the same number
     EXPECT_EQ(CacheUtil::Get("dual", int32_t{0}), 3);
     CacheUtil::Set("dual", 7.25);
     EXPECT_EQ(CacheUtil::Get("dual", int32_t{0}), 3);
@@ -92,6 +95,68 @@ TEST_F(StoredValuesTest, UnparseableStoredDoubleReadsAsAbsentAndStaysStored) {
     EXPECT_EQ(CacheUtil::Get("money", 200.0), 200.0);
     EXPECT_TRUE(ErrorNaming("\"money\"")) << ::testing::PrintToString(Texts());
     EXPECT_EQ(PrefsStore::GetString("money"), "1,5x");
+}
+
+// What a damaged or edited store may hold under a key, and what the first read of it gives.
+TEST_F(StoredValuesTest, StoredValuesOfAnotherTypeAreUsedWhenTheyAreNumbersAndReportedOtherwise) {
+    using Stored = std::variant<std::string, int32_t, float>;
+    using Read = std::variant<std::string, int32_t, double, float, bool>;
+    struct Case {
+        const char* what;
+        Stored stored;
+        Read defaultValue;
+        Read expected;
+        bool error;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"money as an integer", int32_t{500}, 200.0, 500.0, false},
+        {"money as a float", 2.5f, 200.0, 2.5, false},
+        {"money as the text NaN", std::string("NaN"), 200.0, 200.0, true},
+        {"money as an infinite text", std::string("Infinity"), 200.0, 200.0, true},
+        {"money as a NaN float", nan, 200.0, 200.0, true},
+        {"level as a text", std::string("5"), int32_t{0}, int32_t{0}, true},
+        {"level as a float", 3.0f, int32_t{0}, int32_t{0}, true},
+        {"bonus time as an integer", int32_t{7}, 0.0f, 7.0f, false},
+        {"bonus time as a text", std::string("7"), 0.0f, 0.0f, true},
+        {"bonus flag as a text", std::string("1"), false, false, true},
+        {"bonus flag as a float", 1.0f, true, true, true},
+        {"text as an integer", int32_t{4}, std::string("none"), std::string("none"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        log->Clear();
+        if (auto* text = std::get_if<std::string>(&c.stored))
+            PrefsStore::SetString("key", *text);
+        else if (auto* integer = std::get_if<int32_t>(&c.stored))
+            PrefsStore::SetInt("key", *integer);
+        else
+            PrefsStore::SetFloat("key", std::get<float>(c.stored));
+        Read got = std::visit(
+            [](const auto& d) -> Read {
+                if constexpr (std::is_same_v<std::decay_t<decltype(d)>, std::string>)
+                    return CacheUtil::Get("key", std::string_view(d));
+                else
+                    return CacheUtil::Get("key", d);
+            },
+            c.defaultValue);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(ErrorNaming("\"key\""), c.error) << ::testing::PrintToString(Texts());
+        // The unusable value is left in the store as it was.
+        EXPECT_EQ(Store().TypeOf("key"), static_cast<StoredType>(c.stored.index() + 1));
+    }
+}
+
+TEST_F(StoredValuesTest, ALongUnusableValueIsLoggedAsAShortPrefix) {
+    const std::string huge(10 * 1024 * 1024, '7');
+    PrefsStore::SetString("money", "x" + huge);
+    EXPECT_EQ(CacheUtil::Get("money", 200.0), 200.0);
+    ASSERT_TRUE(ErrorNaming("\"money\""));
+    const std::string& line = Lines().back().text;
+    EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+    EXPECT_NE(line.find("x7777"), std::string::npos) << line;
+    EXPECT_NE(line.find("(10485761 bytes)"), std::string::npos) << line;
 }
 
 TEST_F(StoredValuesTest, DoublesRoundTripExactly) {

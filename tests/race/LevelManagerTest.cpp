@@ -1,7 +1,10 @@
 // The level manager: choosing the catalogue template for a level number, and its refusals.
 
 #include "RaceTest.h"
+#include "economy/CacheUtil.h"
 
+#include <fmt/format.h>
+#include <limits>
 #include <set>
 
 namespace ec::test {
@@ -32,6 +35,20 @@ TEST_F(LevelManagerTest, PastTheCatalogueEveryCreationDrawsATemplateButTheNumber
     EXPECT_GT(drawn.size(), 1u) << "a restart of level 7 may clone another template";
     EXPECT_EQ(Data().currentLevel, 7);
     EXPECT_EQ(FindObjectsOfType<Level>().size(), 1u) << "one level at a time";
+}
+
+TEST_F(LevelManagerTest, ANegativeStoredLevelPlaysTheFirstLevelWithAnError) {
+    for (int stored : {-1, -3, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(stored);
+        CacheUtil::ForgetAll(); // a new launch
+        LoadGame(FiveLevels(), stored);
+        EXPECT_TRUE(Logged(fmt::format(
+            "MainData: the stored \"currentLevel\" is {}, below the first level; playing level 0", stored)));
+        EXPECT_EQ(Data().currentLevel, 0);
+        ASSERT_TRUE(LevelManager::Instance()->currentLevel) << "the game plays on";
+        EXPECT_EQ(LevelManager::Instance()->GetLevelIdInList(), 0);
+        EXPECT_EQ(KeyValueStore::Shared().GetInt("currentLevel", -1), 0);
+    }
 }
 
 TEST_F(LevelManagerTest, TheDesignersOverrideLoadsTheSameTemplateAndWarnsEachTime) {
