@@ -10,6 +10,7 @@
 #include "toolkit/MyRename.h"
 #include "toolkit/QLog.h"
 #include "toolkit/RepeatMoveScript.h"
+#include "toolkit/RigidbodyReuse.h"
 #include "toolkit/SelfDestroy.h"
 
 namespace ec {
@@ -25,6 +26,7 @@ void RegisterToolkitTypes() {
     TypeRegistry::Register<MyRename>();
     TypeRegistry::Register<QLog>();
     TypeRegistry::Register<RepeatMoveScript>();
+    TypeRegistry::Register<RigidbodyReuse>();
     TypeRegistry::Register<SelfDestroy>();
 }
 
