@@ -8,10 +8,15 @@
 #include "toolkit/IndependedMoveSystem.h"
 #include "toolkit/MyDontDestroy.h"
 #include "toolkit/MyRename.h"
+#include "toolkit/PathFinder.h"
+#include "toolkit/PathFindingPoint.h"
 #include "toolkit/QLog.h"
 #include "toolkit/RepeatMoveScript.h"
 #include "toolkit/RigidbodyReuse.h"
 #include "toolkit/SelfDestroy.h"
+#include "toolkit/WayLink.h"
+#include "toolkit/WayPoint.h"
+#include "toolkit/WayPointSystem.h"
 
 namespace ec {
 
@@ -24,10 +29,15 @@ void RegisterToolkitTypes() {
     TypeRegistry::Register<IndependedMoveSystem>();
     TypeRegistry::Register<MyDontDestroy>();
     TypeRegistry::Register<MyRename>();
+    TypeRegistry::Register<PathFinder>();
+    TypeRegistry::Register<PathFindingPoint>();
     TypeRegistry::Register<QLog>();
     TypeRegistry::Register<RepeatMoveScript>();
     TypeRegistry::Register<RigidbodyReuse>();
     TypeRegistry::Register<SelfDestroy>();
+    TypeRegistry::Register<WayLink>();
+    TypeRegistry::Register<WayPoint>();
+    TypeRegistry::Register<WayPointSystem>();
 }
 
 } // namespace ec
