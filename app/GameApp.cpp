@@ -74,8 +74,16 @@ int RunGame(const Options& o) {
         TimeManager::SetTimeServerUrl(o.timeServer);
     if (o.clockOffset)
         Clock::SetShift(TimeSpan::FromSeconds(*o.clockOffset));
-    if (!o.store.empty())
-        KeyValueStore::OpenShared(o.store);
+    // A file-size limit (ulimit -f) must not kill the game halfway through a write: the write then fails
+    // with EFBIG, and the store and the events file report it as they report a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    KeyValueStore& values = o.store.empty() ? KeyValueStore::Shared() : KeyValueStore::OpenShared(o.store);
+    if (values.InUseElsewhere()) {
+        Log::Errorf("edgecart: the game is already running with the store {}; close it first or choose "
+                    "another file with --store",
+                    values.Path().string());
+        return 1;
+    }
     AssetStore& store = AssetStore::Install(engine, assets);
     RegisterAllTypes();
     Input::Install(engine);

@@ -2,11 +2,14 @@
 
 #include "Clock.h"
 #include "Log.h"
+#include "LogValue.h"
 #include "StoreFiles.h"
+#include "StoreSchema.h"
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace ec {
@@ -17,10 +20,6 @@ namespace {
 // After this many error lines a failing disk stops being reported line by line.
 constexpr size_t maxReportedFailures = 20;
 
-constexpr std::string_view createTable = "CREATE TABLE IF NOT EXISTS prefs ("
-                                         "key TEXT PRIMARY KEY NOT NULL, "
-                                         "type INTEGER NOT NULL, "
-                                         "value) WITHOUT ROWID";
 constexpr std::string_view upsertSql =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -43,6 +42,7 @@ KeyValueStore::KeyValueStore(fs::path path_, StoreDurability durability_)
 
 KeyValueStore::~KeyValueStore() {
     CloseFile();
+    lock.Release(); // only once the file is closed
 }
 
 void KeyValueStore::CloseFile() {
@@ -85,6 +85,23 @@ void KeyValueStore::Open() {
     if (ec) {
         Log::Errorf("KeyValueStore: cannot create the folder {} ({}); the store runs in memory for this run",
                     path.parent_path().string(), ec.message());
+        return;
+    }
+
+    // A FIFO, a device or a folder at the path would block or mislead SQLite: only a regular file (or
+    // none yet) is a store. It is left as it is.
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        Log::Errorf("KeyValueStore: {} is not a regular file; it is left untouched and the store runs in "
+                    "memory for this run",
+                    path.string());
+        return;
+    }
+    lock = StoreLock(path);
+    if (lock.GetState() == StoreLock::State::Busy) {
+        Log::Errorf("KeyValueStore: the store {} is in use by another game process; this one runs in memory "
+                    "and saves nothing",
+                    path.string());
         return;
     }
 
@@ -149,6 +166,16 @@ KeyValueStore::OpenOutcome KeyValueStore::TryOpen(std::string& reason) {
         reason = "quick check: " + check;
         return OpenOutcome::Corrupt;
     }
+    // Look before changing anything: a file that is not ours is moved aside exactly as it was found.
+    StoreInspection inspection = InspectStore(db);
+    if (inspection.rc != SQLITE_OK) {
+        reason = db.Error();
+        return IsContentError(db.ExtendedErrorCode()) ? OpenOutcome::Corrupt : OpenOutcome::Inaccessible;
+    }
+    if (inspection.ownership == StoreOwnership::Foreign) {
+        reason = inspection.reason;
+        return OpenOutcome::Corrupt;
+    }
     if (sqlite3_db_readonly(db.Handle(), "main") == 1) {
         reason = "the file is read-only";
         if (PrepareStatements())
@@ -164,14 +191,10 @@ KeyValueStore::OpenOutcome KeyValueStore::TryOpen(std::string& reason) {
     rc = db.Exec(durability == StoreDurability::PowerLoss ? "PRAGMA synchronous=FULL"
                                                           : "PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK)
-        rc = db.Exec(createTable);
-    if (rc != SQLITE_OK) {
+        rc = AdoptStore(db, inspection.ownership);
+    if (rc != SQLITE_OK || !PrepareStatements()) {
         reason = db.Error();
         return IsContentError(db.ExtendedErrorCode()) ? OpenOutcome::Corrupt : OpenOutcome::Inaccessible;
-    }
-    if (!PrepareStatements()) {
-        reason = "the file holds a table \"prefs\" of another shape: " + db.Error();
-        return OpenOutcome::Corrupt;
     }
     sqlite3_db_config(db.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenOutcome::Ok;
@@ -223,7 +246,7 @@ void KeyValueStore::LoadValues() {
                               : static_cast<float>(selectAll.ColumnDouble(2));
         } else {
             Log::Warningf("KeyValueStore: skipped the key \"{}\" of {}: its stored value has no valid type",
-                          key, path.string());
+                          LogValue(key), path.string());
         }
     }
     selectAll.Reset();
@@ -352,8 +375,8 @@ void KeyValueStore::ReportWriteFailure(std::string_view key, const std::string& 
     ++failedWrites;
     if (failedWrites <= maxReportedFailures)
         Log::Errorf(
-            "KeyValueStore: could not save \"{}\" to {}: {}; the value is kept in memory for this run", key,
-            path.string(), reason);
+            "KeyValueStore: could not save \"{}\" to {}: {}; the value is kept in memory for this run",
+            LogValue(key), path.string(), reason);
     if (failedWrites == maxReportedFailures)
         Log::Errorf("KeyValueStore: further failed writes to {} are not reported", path.string());
 }

@@ -13,15 +13,23 @@
 // through a getter of another type (GetInt on a float key) gives the getter's default, as if the key were
 // absent for that type; HasKey still says true.
 //
-// Failures never lose what the game has set during the run: a file that SQLite rejects as a database or
-// that fails its quick check is moved aside (see MoveAsideDatabase), reported in an error line naming
-// both paths, and the store starts empty. A file that cannot be opened for writing (read-only file or
-// folder, missing permissions) is read if possible and the store goes on in memory. A write that fails
-// (read-only or full disk) is logged as an error, the new value stays in memory for the rest of the run,
-// and the next write tries again to save every value that has not reached the file yet.
+// One writer: an open store holds the lock of StoreLock for its lifetime. A store whose file another
+// store already holds (a second game process) neither reads nor writes the file: InUseElsewhere() says so,
+// an error line names the file, and the store runs in memory.
+//
+// Failures never lose what the game has set during the run nor what the file held: a path that is not a
+// regular file (a FIFO, a device, a folder) is left untouched and the store runs in memory. A file that
+// SQLite rejects as a database, that fails its quick check or that is not a store of this game (see
+// StoreSchema: another program's database is never adopted) is moved aside unchanged (see
+// MoveAsideDatabase), reported in an error line naming both paths, and the store starts empty. A file that
+// cannot be opened for writing (read-only file or folder, missing permissions) is read if possible and the
+// store goes on in memory. A write that fails (read-only or full disk) is logged as an error, the new value
+// stays in memory for the rest of the run, and the next write tries again to save every value that has not
+// reached the file yet.
 
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
+#include "StoreLock.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -74,6 +82,8 @@ public:
     const std::filesystem::path& Path() const { return path; }
     // False when the store has no usable file and keeps everything in memory only.
     bool HasFile() const { return db.IsOpen(); }
+    // True when another open store (another game process) holds the file: this one runs in memory.
+    bool InUseElsewhere() const { return lock.GetState() == StoreLock::State::Busy; }
     // Values changed during the run that have not reached the file (failed writes).
     size_t UnsavedCount() const { return unsaved.size(); }
     size_t FailedWrites() const { return failedWrites; }
@@ -100,6 +110,7 @@ private:
 
     std::filesystem::path path;
     StoreDurability durability;
+    StoreLock lock; // before the connection, so that it is released after the file is closed
     SqliteConnection db;
     SqliteStatement selectAll, upsert, remove;
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values;
