@@ -61,6 +61,7 @@ int RunGame(const Options& o) {
     // The window outlives the engine: the GL renderer the engine owns draws into it until the end.
     std::unique_ptr<Window> window;
     Engine engine;
+    engine.SetPlaying(true);
     Random::InitState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
     if (o.fixedDt > 0)
         engine.SetFixedFrameTime(o.fixedDt);

@@ -1,6 +1,7 @@
 #include "AnimationTypes.h"
 #include "CanvasTypes.h"
 #include "GameApp.h"
+#include "GltfImporter.h"
 #include "PhysicsTypes.h"
 #include "RenderTypes.h"
 #include "ads/AdsTypes.h"
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
     RegisterRenderTypes();
     RegisterAnimationTypes();
     RegisterCanvasTypes();
+    RegisterGltfImporter();
     RegisterToolkitTypes();
     RegisterEconomyTypes();
     RegisterAdsTypes();

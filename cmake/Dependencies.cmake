@@ -10,6 +10,7 @@ find_package(Threads REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_package(Freetype REQUIRED)
+find_package(TinyGLTF REQUIRED)
 if(EDGECART_TESTS)
   find_package(GTest REQUIRED)
   # The loopback HTTP server of the tests; Debian builds cpp-httplib as a library.

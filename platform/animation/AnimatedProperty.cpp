@@ -40,7 +40,14 @@ bool ParseTransform(std::string_view property, AnimatedProperty& out) {
         return false;
     std::string_view base = property.substr(0, dot);
     int element = ElementOf(property.substr(dot + 1));
-    if (element < 0 || element > 2)
+    if (element < 0)
+        return false;
+    if (base == "localRotation") {
+        out.kind = PropertyKind::Orientation;
+        out.slot = static_cast<int8_t>(element);
+        return true;
+    }
+    if (element > 2)
         return false;
     if (base == "position")
         out.kind = PropertyKind::Position;
@@ -70,8 +77,8 @@ bool AnimatedProperty::Parse(std::string_view component, std::string_view proper
         }
         if (component != "GameObject" && ParseTransform(property, out))
             return true;
-        error = fmt::format("unknown property '{}' of {}: use position.x|y|z, rotation.x|y|z, scale.x|y|z or "
-                            "active",
+        error = fmt::format("unknown property '{}' of {}: use position.x|y|z, rotation.x|y|z, scale.x|y|z, "
+                            "localRotation.x|y|z|w or active",
                             property, component.empty() ? "the object" : component);
         return false;
     }
@@ -119,6 +126,8 @@ std::string AnimatedProperty::Describe() const {
         return "position";
     case PropertyKind::Rotation:
         return "rotation";
+    case PropertyKind::Orientation:
+        return "localRotation";
     case PropertyKind::Scale:
         return "scale";
     case PropertyKind::Active:

@@ -2,7 +2,9 @@
 // AnimatedProperty: what one clip curve drives on its target object, parsed from the curve's component
 // and property names.
 //
-//   component ""/"Transform": "position.x|y|z", "rotation.x|y|z" (local Euler degrees), "scale.x|y|z"
+//   component ""/"Transform": "position.x|y|z", "rotation.x|y|z" (local Euler degrees), "scale.x|y|z",
+//                              "localRotation.x|y|z|w" (the local rotation as a quaternion, normalised
+//                              after sampling; imported clips use it)
 //   component ""/"GameObject": "active" (the object is active while the curve is above 0.5)
 //   any other component type:  a property registered with AnimationBindings under that type, or a
 //                              reflected field of the component: a float, int, bool, Vector2/3/4 or
@@ -21,7 +23,7 @@
 
 namespace ec {
 
-enum class PropertyKind : uint8_t { Position, Rotation, Scale, Active, Field, Registered };
+enum class PropertyKind : uint8_t { Position, Rotation, Scale, Active, Field, Registered, Orientation };
 
 // How a reflected field is written.
 enum class FieldType : uint8_t { Float, Int, Bool, Floats };

@@ -70,6 +70,7 @@ void PoseMixer::Resolve(const Component& owner, Binding& b, const AnimationClip*
     case PropertyKind::Position:
     case PropertyKind::Scale:
     case PropertyKind::Active:
+    case PropertyKind::Orientation:
         break;
     case PropertyKind::Rotation:
         b.baseEuler = t->LocalEulerAngles();
@@ -155,8 +156,12 @@ void PoseMixer::Read(Binding& b) {
         break;
     }
     case PropertyKind::Rotation:
+    case PropertyKind::Orientation: {
         b.snapRotation = t->LocalRotation();
+        const Quaternion& q = b.snapRotation;
+        b.snap[0] = q.x, b.snap[1] = q.y, b.snap[2] = q.z, b.snap[3] = q.w;
         break;
+    }
     case PropertyKind::Active:
         b.snap[0] = t->gameObject().ActiveSelf() ? 1.0f : 0.0f;
         break;
@@ -244,6 +249,24 @@ void PoseMixer::Write(Binding& b, bool blend, float w) {
                 if (mask & (1u << s))
                     e[s] = angles[s];
             return EulerDegrees(e);
+        };
+        if (!blend) {
+            t->SetLocalRotation(side(b.b, b.maskB));
+        } else {
+            Quaternion qa = b.maskA ? side(b.a, b.maskA) : b.snapRotation;
+            Quaternion qb = b.maskB ? side(b.b, b.maskB) : b.snapRotation;
+            t->SetLocalRotation(Quat::Slerp(qa, qb, w));
+        }
+        break;
+    }
+    case PropertyKind::Orientation: {
+        // Elements a clip leaves out keep the current rotation's; a sampled quaternion is rarely unit.
+        auto side = [&](const float* q, uint8_t mask) {
+            Quaternion cur = t->LocalRotation();
+            Quaternion r(mask & 8 ? q[3] : cur.w, mask & 1 ? q[0] : cur.x, mask & 2 ? q[1] : cur.y,
+                         mask & 4 ? q[2] : cur.z);
+            float len = glm::length(r);
+            return len > 1e-6f ? r / len : cur;
         };
         if (!blend) {
             t->SetLocalRotation(side(b.b, b.maskB));

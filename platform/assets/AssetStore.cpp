@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -14,6 +15,11 @@ namespace {
 std::unique_ptr<AssetStore>& StoreSlot() {
     static std::unique_ptr<AssetStore> store;
     return store;
+}
+
+std::vector<std::pair<std::string, FileImporterFn>>& Importers() {
+    static std::vector<std::pair<std::string, FileImporterFn>> importers;
+    return importers;
 }
 
 std::string JoinPath(const std::vector<std::string>& parts) {
@@ -355,6 +361,51 @@ std::string AssetStore::FullPath(const std::string& relative) const {
     return root + "/" + relative;
 }
 
+void AssetStore::RegisterImporter(std::string extension, FileImporterFn fn) {
+    for (auto& [ext, f] : Importers())
+        if (ext == extension) {
+            f = std::move(fn);
+            return;
+        }
+    Importers().emplace_back(std::move(extension), std::move(fn));
+}
+
+const FileImporterFn* AssetStore::FindImporter(const std::string& relativePath) {
+    for (const auto& [ext, f] : Importers())
+        if (relativePath.size() > ext.size() &&
+            relativePath.compare(relativePath.size() - ext.size(), ext.size(), ext) == 0)
+            return &f;
+    return nullptr;
+}
+
+GameObject& AssetStore::Import(const std::string& relativePath, const FileImporterFn& importer) {
+    if (auto it = templates.find(relativePath); it != templates.end())
+        return *it->second;
+    ImportedFile file = importer(*this, relativePath);
+    if (!file.root)
+        throw SceneLoadError(relativePath + ": the importer made no object");
+    for (auto& [name, asset] : file.assets)
+        asset->path = relativePath + "#" + name;
+    importedAssets[relativePath] = std::move(file.assets);
+    GameObject& t = engine.AddTemplate(std::move(file.root));
+    templates[relativePath] = &t;
+    return t;
+}
+
+std::vector<uint8_t> AssetStore::ReadBytes(const std::string& relativePath) {
+    if (auto it = virtualBytes.find(relativePath); it != virtualBytes.end())
+        return it->second;
+    std::string full = FullPath(relativePath);
+    std::ifstream in(full, std::ios::binary);
+    if (!in)
+        throw SceneLoadError(relativePath + ": cannot open " + full);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void AssetStore::AddVirtualBytes(const std::string& relativePath, std::vector<uint8_t> content) {
+    virtualBytes[relativePath] = std::move(content);
+}
+
 void AssetStore::AddVirtualFile(const std::string& relativePath, nlohmann::json content) {
     virtualFiles[relativePath] = std::move(content);
 }
@@ -405,6 +456,8 @@ GameObject& AssetStore::LoadTemplateFrom(const nlohmann::json& data, const std::
 GameObject& AssetStore::LoadTemplate(const std::string& relativePath) {
     if (auto it = templates.find(relativePath); it != templates.end())
         return *it->second;
+    if (const FileImporterFn* importer = FindImporter(relativePath))
+        return Import(relativePath, *importer);
     for (const auto& f : loading)
         if (f == relativePath)
             throw SceneLoadError(relativePath + ": the template includes itself");
@@ -424,6 +477,19 @@ std::shared_ptr<Asset> AssetStore::LoadAsset(std::type_index type, const std::st
     auto key = std::make_pair(relativePath, type);
     if (auto it = assets.find(key); it != assets.end())
         return it->second;
+    if (size_t hash = relativePath.find('#'); hash != std::string::npos) {
+        std::string file = relativePath.substr(0, hash), name = relativePath.substr(hash + 1);
+        const FileImporterFn* importer = FindImporter(file);
+        if (!importer)
+            throw SceneLoadError(relativePath + ": only imported files (.glb, .gltf) hold named assets");
+        Import(file, *importer);
+        for (const auto& [assetName, asset] : importedAssets[file])
+            if (assetName == name && std::type_index(typeid(*asset)) == type) {
+                assets[key] = asset;
+                return asset;
+            }
+        throw SceneLoadError(fmt::format("{}: no asset named '{}' of the kind asked for", file, name));
+    }
     const AssetLoaderFn* loader = AssetLoaders::Find(type);
     if (!loader)
         throw SceneLoadError(relativePath + ": no loader for this kind of asset");

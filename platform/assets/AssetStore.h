@@ -17,6 +17,12 @@
 // in a template the path starts below the template's root ("" is the root itself). A reference to a
 // template is {"asset": "file.json"}. An asset field takes a file path or an inline JSON description.
 // Any error fails the whole load with a SceneLoadError naming the file, the object path and the field.
+//
+// Files of a kind with a registered importer (".glb", ".gltf") are not JSON scene data: the importer turns
+// the file into a template tree and named assets (meshes, materials, clips). A template reference names the
+// file ("characters/Runner.glb"); an asset field names one of its assets after a '#'
+// ("characters/Runner.glb#Walk"). Importers read the file and what it references through ReadBytes, so
+// they share the store's folder and its checks.
 
 #include "Engine.h"
 #include "FieldIO.h"
@@ -26,11 +32,25 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace ec {
 
+class AssetStore;
+
+// What an importer makes of one file: the template tree and its named assets.
+struct ImportedFile {
+    std::unique_ptr<GameObject> root;
+    std::vector<std::pair<std::string, std::shared_ptr<Asset>>> assets;
+};
+// Throws SceneLoadError naming the file and what is wrong with it.
+using FileImporterFn = std::function<ImportedFile(AssetStore& store, const std::string& relativePath)>;
+
 class AssetStore {
 public:
+    // Registers the importer of files ending in `extension` (".glb"), for every store of the process.
+    static void RegisterImporter(std::string extension, FileImporterFn fn);
+
     // Makes a store for this engine (replacing any earlier one) and sets the engine's scene loader.
     static AssetStore& Install(Engine& engine, std::string rootDir);
     static AssetStore& Get();
@@ -41,8 +61,11 @@ public:
 
     // Reads and parses a data file; a missing file or bad JSON throws SceneLoadError naming it.
     nlohmann::json ReadJson(const std::string& relativePath);
+    // Reads a whole file as bytes; a missing file throws SceneLoadError naming it.
+    std::vector<uint8_t> ReadBytes(const std::string& relativePath);
     // Serves a file from memory instead of the disk (tests, generated content).
     void AddVirtualFile(const std::string& relativePath, nlohmann::json content);
+    void AddVirtualBytes(const std::string& relativePath, std::vector<uint8_t> content);
 
     void LoadSceneFile(const std::string& relativePath, Scene& into);
     void LoadSceneInto(const nlohmann::json& data, const std::string& fileName, Scene& into);
@@ -61,9 +84,15 @@ private:
     Engine& engine;
     std::string root;
     std::map<std::string, nlohmann::json> virtualFiles;
+    std::map<std::string, std::vector<uint8_t>> virtualBytes;
+    std::map<std::string, std::vector<std::pair<std::string, std::shared_ptr<Asset>>>> importedAssets;
     std::map<std::string, GameObject*> templates;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> assets;
     std::vector<std::string> loading; // files being loaded, to refuse cycles
+
+    static const FileImporterFn* FindImporter(const std::string& relativePath);
+    // Imports a file of an importer's kind once: its template and its assets.
+    GameObject& Import(const std::string& relativePath, const FileImporterFn& importer);
 
     friend class FileLoader;
 };

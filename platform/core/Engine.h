@@ -65,6 +65,10 @@ public:
     void Quit();
     bool QuitRequested() const { return quitRequested; }
     void SetPaused(bool paused);
+    // True while the game runs (the executable sets it); false while a scene is edited or processed by a
+    // tool. Operations that only make sense at edit time, or only in a running game, read it. Tests set it.
+    bool IsPlaying() const { return playing; }
+    void SetPlaying(bool value) { playing = value; }
 
     void SetRenderer(std::unique_ptr<Renderer> r) { renderer = std::move(r); }
     Renderer* GetRenderer() const { return renderer.get(); }
@@ -111,6 +115,7 @@ private:
     float fixedFrameTime = 0;
     double fixedAccumulator = 0;
     bool quitRequested = false;
+    bool playing = false;
     bool quitHooksCalled = false;
     std::optional<int> pendingSceneLoad;
     std::unique_ptr<Renderer> renderer;

@@ -64,6 +64,16 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
     return nullptr;
 }
 
+GameObject& GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
+    if (scene)
+        throw std::logic_error("AdoptChild: '" + name + "' lives in a scene; use Transform::SetParent");
+    if (!child || child->parent || child->scene)
+        throw std::logic_error("AdoptChild: the child must be a new, unplaced object");
+    child->parent = this;
+    children.push_back(std::move(child));
+    return *children.back();
+}
+
 Component& GameObject::AddComponent(const TypeInfo& type) {
     if (!type.create)
         throw std::logic_error("AddComponent: " + type.name + " cannot be created (abstract type)");

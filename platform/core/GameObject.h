@@ -64,6 +64,9 @@ public:
     template <class T>
     T& AddComponent();
     Component& AddComponent(const TypeInfo& type);
+    // Appends an unplaced object as the last child of this object, which must belong to no scene (an
+    // importer building an inert template tree uses it). Returns the child.
+    GameObject& AdoptChild(std::unique_ptr<GameObject> child);
 
     // Depth first, this object first (the order of every tree walk in the engine).
     template <class Fn>

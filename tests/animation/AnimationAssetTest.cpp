@@ -97,7 +97,7 @@ TEST_F(AnimationAssetTest, BrokenControllersNameFileAndField) {
         {R"({"states": []})", "bad.json: a controller needs at least one state in \"states\""},
         {R"({"states": [{"name": "A", "clip": {"curves": [{"property": "scale.w", "keys": [[0, 1]]}]}}]})",
          "bad.json: field 'states[0].clip.curves[0].property': unknown property 'scale.w' of the object: use "
-         "position.x|y|z, rotation.x|y|z, scale.x|y|z or active"},
+         "position.x|y|z, rotation.x|y|z, scale.x|y|z, localRotation.x|y|z|w or active"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoadError<AnimatorController>(c.json), c.message) << c.json;
@@ -114,7 +114,7 @@ TEST_F(AnimationAssetTest, BrokenClipsNameFileAndField) {
         {R"({"curves": [{"property": "positon.x", "keys": [[0, 0]]}]})",
          "bad.json: field 'curves[0].property': unknown property 'positon.x' of the object: use "
          "position.x|y|z, "
-         "rotation.x|y|z, scale.x|y|z or active"},
+         "rotation.x|y|z, scale.x|y|z, localRotation.x|y|z|w or active"},
         {R"({"curves": [{"component": "Sprite", "property": "color.a", "keys": [[0, 0]]}]})",
          "bad.json: field 'curves[0].property': unknown component 'Sprite'"},
         {R"({"curves": [{"component": "Tint", "property": "label", "keys": [[0, 0]]}]})",
