@@ -1,5 +1,8 @@
 #include "toolkit/ToolkitTypes.h"
 
+#include "toolkit/AnimationControllEntity.h"
+#include "toolkit/AnimatorAddon.h"
+#include "toolkit/AnimatorControllEntity.h"
 #include "toolkit/CoroutineActions.h"
 #include "toolkit/DebugDisabler.h"
 #include "toolkit/DebugTool.h"
@@ -10,6 +13,7 @@
 #include "toolkit/MyRename.h"
 #include "toolkit/PathFinder.h"
 #include "toolkit/PathFindingPoint.h"
+#include "toolkit/PlayAnim.h"
 #include "toolkit/QLog.h"
 #include "toolkit/RepeatMoveScript.h"
 #include "toolkit/RigidbodyReuse.h"
@@ -21,6 +25,9 @@
 namespace ec {
 
 void RegisterToolkitTypes() {
+    TypeRegistry::Register<AnimationControllEntity>();
+    TypeRegistry::Register<AnimatorAddon>();
+    TypeRegistry::Register<AnimatorControllEntity>();
     TypeRegistry::Register<CoroutineActions>();
     TypeRegistry::Register<DebugDisabler>();
     TypeRegistry::Register<DebugTool>();
@@ -31,6 +38,7 @@ void RegisterToolkitTypes() {
     TypeRegistry::Register<MyRename>();
     TypeRegistry::Register<PathFinder>();
     TypeRegistry::Register<PathFindingPoint>();
+    TypeRegistry::Register<PlayAnim>();
     TypeRegistry::Register<QLog>();
     TypeRegistry::Register<RepeatMoveScript>();
     TypeRegistry::Register<RigidbodyReuse>();
