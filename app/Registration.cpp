@@ -11,6 +11,7 @@
 #include "flow/RaceTypes.h"
 #include "prototypes/traffic/TrafficTypes.h"
 #include "toolkit/ToolkitTypes.h"
+#include "toolkit/demo/ToolkitDemoTypes.h"
 #include "ui/InterfaceTypes.h"
 
 namespace ec {
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
     RegisterCanvasTypes();
     RegisterGltfImporter();
     RegisterToolkitTypes();
+    RegisterToolkitDemoTypes();
     RegisterEconomyTypes();
     RegisterAdsTypes();
     RegisterInterfaceTypes();

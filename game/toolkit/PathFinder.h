@@ -5,12 +5,11 @@
 // object and random wandering targets.
 
 #include "Engine.h"
+#include "toolkit/PathFindingPoint.h"
 
 #include <vector>
 
 namespace ec {
-
-class PathFindingPoint;
 
 class PathFinder : public Behaviour {
     EC_COMPONENT(PathFinder, Behaviour)
