@@ -9,6 +9,7 @@
 #include "camera/CameraTypes.h"
 #include "economy/EconomyTypes.h"
 #include "flow/RaceTypes.h"
+#include "prototypes/arena/ArenaTypes.h"
 #include "prototypes/traffic/TrafficTypes.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/demo/ToolkitDemoTypes.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
     RegisterBonusTypes();
     RegisterCameraTypes();
     RegisterTrafficTypes();
+    RegisterArenaTypes();
 }
 
 } // namespace ec

@@ -162,9 +162,12 @@ void AutoPlayer::Update() {
         Release();
         releaseAt = -1;
     }
+    // Scenes without the race (the prototype scenes) give it nothing to press.
+    Ref<LevelManager> levels = LevelManager::Instance();
+    if (!levels)
+        return;
     HandleButtons(now);
 
-    Ref<LevelManager> levels = LevelManager::Instance();
     Level* level = levels ? levels->currentLevel.Get() : nullptr;
     if (!level || !level->playerCartController)
         return;

@@ -39,9 +39,12 @@ void GameManager::Initialize() {
     if (isDebug)
         DLog::D<GameManager>();
     MainData::Instance()->isVibration = CacheUtil::Get("isVibration", true);
-    if (!Level::Instance) {
-        LevelManager::Instance()->CreateCurrentLevel();
-        LevelManager::Instance()->RestartRoundSystem();
+    // A scene without the race (the prototype scenes) has no level manager: the rest of the set-up still
+    // runs, so the handlers and events work there too.
+    Ref<LevelManager> levels = LevelManager::Instance();
+    if (!Level::Instance && levels) {
+        levels->CreateCurrentLevel();
+        levels->RestartRoundSystem();
     }
     isBigChange.Value = [this] {
         return isBig;

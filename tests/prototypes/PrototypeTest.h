@@ -1,11 +1,18 @@
 #pragma once
-// The prototype modules' fixture: the headless scene fixture with every type the prototype scenes use
-// registered, and a helper that loads a scene file from a JSON value.
+// The prototype modules' fixture: the headless scene fixture with every type of the game registered and a
+// key-value store in a fresh temporary folder (the scenes hold the game's main data), and helpers that
+// load a scene from a JSON value and find a component by object path.
 
 #include "AssetStore.h"
 #include "GameApp.h"
+#include "KeyValueStore.h"
 #include "SceneTest.h"
 #include "Screen.h"
+#include "TempFolder.h"
+#include "economy/CacheUtil.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace ec::test {
 
@@ -14,6 +21,13 @@ protected:
     PrototypeTest() {
         RegisterAllTypes();
         Screen::UseHeadless();
+        KeyValueStore::OpenShared(folder / "store.db");
+        CacheUtil::ForgetAll();
+    }
+    ~PrototypeTest() override {
+        engine->NewScene("Teardown");
+        CacheUtil::ForgetAll();
+        KeyValueStore::CloseShared();
     }
 
     Scene& LoadSceneJson(const nlohmann::json& data) { return LoadScene(data.dump()); }
@@ -21,12 +35,18 @@ protected:
     template <class T>
     T& Find(const std::string& path) {
         GameObject* go = GameObject::Find(path);
-        EXPECT_NE(go, nullptr) << path;
         T* c = go ? go->GetComponent<T>() : nullptr;
         if (!c)
             throw std::runtime_error("no " + std::string(T::kTypeName) + " on " + path);
         return *c;
     }
+
+    void ExpectNoErrors() {
+        for (const auto& line : Lines())
+            EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+
+    TempFolder folder;
 };
 
 } // namespace ec::test

@@ -10,7 +10,7 @@ namespace {
 class PrototypeScenesTest : public PrototypeTest {};
 
 TEST_F(PrototypeScenesTest, EveryPrototypeSceneRunsTwentySecondsWithoutErrors) {
-    const std::vector<std::string> scenes = {"scenes/Traffic.json"};
+    const std::vector<std::string> scenes = {"scenes/Traffic.json", "scenes/Arena.json"};
     const nlohmann::json list = AssetStore::Get().ReadJson("scenes/list.json");
     for (const auto& path : scenes) {
         SCOPED_TRACE(path);
@@ -20,8 +20,7 @@ TEST_F(PrototypeScenesTest, EveryPrototypeSceneRunsTwentySecondsWithoutErrors) {
         engine->LoadSceneFileNow(path);
         RunSeconds(20);
         EXPECT_GE(engine->GetTime().frameCount, 1200);
-        for (const auto& line : Lines())
-            EXPECT_NE(line.level, LogLevel::Error) << line.text;
+        ExpectNoErrors();
     }
 }
 

@@ -1,0 +1,21 @@
+#include "prototypes/arena/ArenaTypes.h"
+
+#include "prototypes/arena/ArenaDriver.h"
+#include "prototypes/arena/EnemyBase.h"
+#include "prototypes/arena/EnemyCreator.h"
+#include "prototypes/arena/EnvironmentCreator.h"
+#include "prototypes/arena/FirstPersonPlayer.h"
+#include "prototypes/arena/FirstPersonPlayerCreator.h"
+
+namespace ec {
+
+void RegisterArenaTypes() {
+    TypeRegistry::Register<ArenaDriver>();
+    TypeRegistry::Register<EnemyBase>();
+    TypeRegistry::Register<EnemyCreator>();
+    TypeRegistry::Register<EnvironmentCreator>();
+    TypeRegistry::Register<FirstPersonPlayer>();
+    TypeRegistry::Register<FirstPersonPlayerCreator>();
+}
+
+} // namespace ec

@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Writes the scene data of the prototype modules under assets/: their templates, clips and controllers
+(prototypes/<module>, animation/prototypes) and one scene each (scenes/<Module>.json).
+
+The files are plain JSON and may be edited by hand; this script is how they were made.
+Run: python3 scripts/content/make_prototype_content.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_race_content import write  # noqa: E402
+
+
+def lit(color, gloss=0.3):
+    return {"shader": "Edgecart/Lit", "properties": {"_Color": color, "_Glossiness": gloss}}
+
+
+def mesh(name, builtin, pos, scale, material, rot=None):
+    o = {"name": name, "position": pos, "scale": scale,
+         "components": [{"component": "MeshFilter", "mesh": {"builtin": builtin}},
+                        {"component": "MeshRenderer", "material": material}]}
+    if rot:
+        o["rotation"] = rot
+    return o
+
+
+def node(name, pos, children, rot=None):
+    o = {"name": name, "position": pos, "children": children}
+    if rot:
+        o["rotation"] = rot
+    return o
+
+
+def clip(name, length, curves, loop=False):
+    c = {"name": name, "length": length, "curves": [
+        {"path": path, "property": prop, "keys": keys} for path, prop, keys in curves]}
+    if loop:
+        c["loop"] = True
+    return c
+
+
+def controller(states):
+    return {"states": [{"name": s, "clip": f"animation/prototypes/{s}.json"} for s in states],
+            "defaultState": states[0]}
+
+
+LIGHTS = [
+    {"name": "Sun", "rotation": [50, -30, 0],
+     "components": [{"component": "Light", "type": "Directional", "color": "#FFF4E0", "intensity": 1.1}]},
+    {"name": "Ambient", "components": [{"component": "RenderSettings", "ambientLight": "#8FA3BF",
+                                        "ambientIntensity": 1.0}]},
+]
+COROUTINES = {"name": "CoroutineActions", "components": [{"component": "CoroutineActions"}]}
+
+
+def status_canvas(name="StatusCanvas"):
+    return {"name": name, "components": [
+        {"component": "RectTransform"}, {"component": "Canvas"},
+        {"component": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+         "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0}],
+        "children": [{"name": "Status", "components": [
+            {"component": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+             "anchoredPosition": [0, -40], "sizeDelta": [-80, 90]},
+            {"component": "Text", "text": "", "font": "ui/fonts/Bold.json", "fontSize": 56,
+             "alignment": "MiddleCenter", "color": "#FFFFFF", "raycastTarget": False}]}]}
+
+
+# ---- road traffic -----------------------------------------------------------------------------------------
+
+def traffic():
+    colors = ["#E0483E", "#3E7BE0", "#F2C230", "#4CB860"]
+    cabins = [([1.6, 0.6, 1.5], -0.1), ([1.6, 0.9, 2.4], -0.3), ([1.5, 0.55, 1.4], 0.0), ([1.6, 0.6, 1.2], 0.5)]
+    for i, (color, (cabin, cabin_z)) in enumerate(zip(colors, cabins)):
+        write(f"prototypes/traffic/Car_{i + 1}.json", {
+            "name": f"Car_{i + 1}",
+            "components": [{"component": "Car", "carType": f"Car_{i + 1}"}],
+            "children": [mesh("Body", "Cube", [0, 0.45, 0], [1.8, 0.6, 3.6], lit(color, 0.6)),
+                         mesh("Cabin", "Cube", [0, 0.75 + cabin[1] / 2, cabin_z], cabin, lit("#2B3440", 0.8))]})
+
+    def road(name, start, yaw, end):
+        return {"name": name, "components": [{"component": "TrafficRoad", "startPoint": f"Roads/{name}/Start",
+                                              "endPoint": f"Roads/{name}/End"}],
+                "children": [{"name": "Start", "position": start, "rotation": [0, yaw, 0]},
+                             {"name": "End", "position": end}]}
+    roads = [road("EastBound", [-24, 0, -2], 90, [24, 0, -2]), road("WestBound", [24, 0, 2], 270, [-24, 0, 2]),
+             road("NorthBound", [2, 0, -24], 0, [2, 0, 24]), road("SouthBound", [-2, 0, 24], 180, [-2, 0, -24])]
+    write("scenes/Traffic.json", {"objects": [
+        COROUTINES,
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 30, -26], "rotation": [50, 0, 0],
+         "components": [{"component": "Camera", "fieldOfView": 50, "backgroundColor": "#CFE8FF",
+                         "farClipPlane": 200}]},
+        *LIGHTS,
+        mesh("Ground", "Cube", [0, -0.6, 0], [60, 1, 60], lit("#7CCB5B", 0.05)),
+        mesh("RoadEastWest", "Cube", [0, -0.09, 0], [52, 0.2, 8], lit("#4A4E57", 0.1)),
+        mesh("RoadNorthSouth", "Cube", [0, -0.08, 0], [8, 0.2, 52], lit("#4A4E57", 0.1)),
+        {"name": "Roads", "children": roads},
+        {"name": "Cars"},
+        {"name": "Traffic", "components": [{
+            "component": "TrafficController", "carsContainer": "Cars", "movementSpeed": 8, "timeBetweenSpawn": 2.5,
+            "carPrefabs": [{"asset": f"prototypes/traffic/Car_{i}.json"} for i in range(1, 5)],
+            "trafficRoads": [f"Roads/{r['name']}" for r in roads]}]},
+    ]})
+
+
+# ---- first-person arena -----------------------------------------------------------------------------------
+
+def limb(name, pos, length, width, material):
+    return node(name, pos, [mesh("Limb", "Cube", [0, -length / 2, 0], [width, length, width], material)])
+
+
+def arena():
+    skin = lit("#E8B58F", 0.2)
+    for kind, shirt in (("Brute", "#B5523B"), ("Runner", "#5B6FB5")):
+        write(f"prototypes/arena/{kind}.json", {"name": kind, "children": [
+            mesh("Body", "Cube", [0, 1.05, 0], [0.7, 0.9, 0.4], lit(shirt)),
+            mesh("Head", "Sphere", [0, 1.75, 0], [0.45, 0.45, 0.45], skin),
+            mesh("Eyes", "Cube", [0, 1.8, 0.2], [0.3, 0.06, 0.06], lit("#202020")),
+            limb("ArmL", [-0.47, 1.42, 0], 0.7, 0.18, skin), limb("ArmR", [0.47, 1.42, 0], 0.7, 0.18, skin),
+            limb("LegL", [-0.18, 0.6, 0], 0.6, 0.22, lit("#3A3A48")),
+            limb("LegR", [0.18, 0.6, 0], 0.6, 0.22, lit("#3A3A48"))]})
+
+    def swing(t, legs, arms):
+        return [("LegL", "rotation.x", [[0, legs], [t / 2, -legs], [t, legs]]),
+                ("LegR", "rotation.x", [[0, -legs], [t / 2, legs], [t, -legs]]),
+                ("ArmL", "rotation.x", [[0, -arms], [t / 2, arms], [t, -arms]]),
+                ("ArmR", "rotation.x", [[0, arms], [t / 2, -arms], [t, arms]])]
+    clips = [
+        clip("EnemyIdle", 1.2, [("Body", "position.y", [[0, 1.05], [0.6, 1.08], [1.2, 1.05]]),
+                                ("ArmL", "rotation.z", [[0, -4], [0.6, -8], [1.2, -4]]),
+                                ("ArmR", "rotation.z", [[0, 4], [0.6, 8], [1.2, 4]])], loop=True),
+        clip("EnemyWalk", 0.8, swing(0.8, 25, 20), loop=True),
+        clip("EnemyRun", 0.5, swing(0.5, 45, 45) + [("Body", "rotation.x", [[0, 8], [0.5, 8]])], loop=True),
+        clip("EnemyPunch", 0.8, [("ArmR", "rotation.x", [[0, 0], [0.3, -100], [0.5, -90], [0.8, 0]]),
+                                 ("Body", "rotation.y", [[0, 0], [0.3, -20], [0.8, 0]])]),
+        clip("EnemySmash", 1.0, [("ArmL", "rotation.x", [[0, 0], [0.4, -170], [0.55, -70], [1.0, 0]]),
+                                 ("ArmR", "rotation.x", [[0, 0], [0.4, -170], [0.55, -70], [1.0, 0]])]),
+        clip("EnemyDeath", 1.0, [("", "rotation.x", [[0, 0], [0.6, -90], [1.0, -90]]),
+                                 ("", "position.y", [[0, 0], [0.6, 0.2], [1.0, 0.2]])]),
+        clip("PlayerIdle", 1.6, [("", "position.y", [[0, 0], [0.8, -0.02], [1.6, 0]])], loop=True),
+        clip("PlayerWalk", 0.6, [("", "position.y", [[0, 0], [0.3, -0.05], [0.6, 0]])], loop=True),
+        clip("PlayerPunch", 0.45, [("ArmR", "position.z", [[0, 0], [0.12, 0.45], [0.45, 0]]),
+                                   ("ArmR", "position.x", [[0, 0.2], [0.12, 0.06], [0.45, 0.2]])]),
+        clip("PlayerDeath", 1.0, [("", "position.y", [[0, 0], [1.0, -0.8]])]),
+    ]
+    for c in clips:
+        write(f"animation/prototypes/{c['name']}.json", c)
+    write("animation/prototypes/EnemyController.json",
+          controller(["EnemyIdle", "EnemyWalk", "EnemyRun", "EnemyPunch", "EnemySmash", "EnemyDeath"]))
+    write("animation/prototypes/FirstPersonArmsController.json",
+          controller(["PlayerIdle", "PlayerWalk", "PlayerPunch", "PlayerDeath"]))
+
+    def arm(name, x):
+        return node(name, [x, 0, 0], [mesh("Sleeve", "Cube", [0, 0, 0.2], [0.09, 0.09, 0.4], lit("#3F6F4A")),
+                                       mesh("Fist", "Cube", [0, 0, 0.44], [0.12, 0.12, 0.12], skin)])
+    write("prototypes/arena/FirstPersonArms.json", {"name": "FirstPersonArms",
+                                                    "children": [arm("ArmL", -0.2), arm("ArmR", 0.2)]})
+
+    def clips_of(prefix):
+        return {"deathClip": f"animation/prototypes/{prefix}Death.json",
+                "walkClip": f"animation/prototypes/{prefix}Walk.json",
+                "runClip": f"animation/prototypes/{prefix}{'Run' if prefix == 'Enemy' else 'Walk'}.json",
+                "idleClip": f"animation/prototypes/{prefix}Idle.json"}
+
+    def enemy(name, kind, pos, yaw, data):
+        return {"name": name, "position": pos, "rotation": [0, yaw, 0], "components": [dict(
+            {"component": "EnemyCreator", "nameOfObject": name, "modelToAttach": {"asset": f"prototypes/arena/{kind}.json"},
+             "animatorOnModel": "animation/prototypes/EnemyController.json",
+             "animations": ["animation/prototypes/EnemyPunch.json", "animation/prototypes/EnemySmash.json"],
+             "enemyData": data}, **clips_of("Enemy"))]}
+    brute = {"damage": 20, "attackDelay": 0.45, "maxHp": 120, "currentHp": 120, "runSpeed": 2.6, "walkSpeed": 1.2}
+    runner = {"damage": 6, "attackDelay": 0.3, "maxHp": 60, "currentHp": 60, "runSpeed": 4.0, "walkSpeed": 1.8}
+    write("scenes/Arena.json", {"objects": [
+        COROUTINES,
+        {"name": "MainData", "components": [{"component": "MainData"}]},
+        {"name": "GameManager", "components": [{"component": "GameManager"}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, -20], "rotation": [25, 0, 0],
+         "components": [{"component": "Camera", "fieldOfView": 70, "nearClipPlane": 0.05, "farClipPlane": 100,
+                         "backgroundColor": "#1E2230"}]},
+        *LIGHTS,
+        status_canvas(),
+        {"name": "Environment", "components": [{
+            "component": "EnvironmentCreator", "wallHeight": 1.5, "wallOffset": [9, 7], "customRoomName": "Arena",
+            "material": lit("#8F7E6A", 0.1)}]},
+        {"name": "PlayerSpawn", "position": [0, 0, -6], "components": [dict(
+            {"component": "FirstPersonPlayerCreator", "modelToAttach": {"asset": "prototypes/arena/FirstPersonArms.json"},
+             "isCreateAdditionalModelAnchor": False, "modelOffset": [0, 1.3, 0.4], "cameraOffsetY": 1.6,
+             "isHasBoxCollider": False, "animatorOnModel": "animation/prototypes/FirstPersonArmsController.json",
+             "animations": ["animation/prototypes/PlayerPunch.json"],
+             "playerData": {"damage": 20, "attackDelay": 0.15, "maxHp": 100, "currentHp": 100,
+                            "runSpeed": 6, "walkSpeed": 3}}, **clips_of("Player"))]},
+        enemy("Brute", "Brute", [-4, 0, 6], 180, brute),
+        enemy("Runner", "Runner", [4, 0, 7], 180, runner),
+        enemy("Brute2", "Brute", [0, 0, 8], 180, brute),
+        {"name": "Arena", "components": [{
+            "component": "ArenaDriver", "environment": "Environment", "attackReach": 2.8, "playerCreator": "PlayerSpawn",
+            "enemyCreators": ["Brute", "Runner", "Brute2"], "statusText": "StatusCanvas/Status"}]},
+    ]})
+
+
+def main():
+    traffic()
+    arena()
+
+
+if __name__ == "__main__":
+    main()
