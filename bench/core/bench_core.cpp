@@ -143,6 +143,29 @@ void BM_LoadScene200(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene200)->Unit(benchmark::kMicrosecond);
 
+// A single chain of children: the time per object should not grow with the depth.
+void BM_LoadChildChain(benchmark::State& state) {
+    World w;
+    const int depth = static_cast<int>(state.range(0));
+    nlohmann::json node = {{"name", "n"}};
+    for (int i = 1; i < depth; ++i) {
+        nlohmann::json parent = {{"name", "n"}, {"children", nlohmann::json::array()}};
+        parent["children"].push_back(std::move(node));
+        node = std::move(parent);
+    }
+    nlohmann::json file = {{"objects", nlohmann::json::array()}};
+    file["objects"].push_back(std::move(node));
+    for (auto _ : state) {
+        Scene& s = w.engine.NewScene("Chain");
+        AssetStore::Get().LoadSceneInto(file, "chain.json", s);
+        benchmark::DoNotOptimize(s.Roots().size());
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(depth) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadChildChain)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

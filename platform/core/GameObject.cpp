@@ -16,8 +16,24 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
 }
 
 GameObject::~GameObject() {
-    // Children first, then components; the transform goes last with the component list.
-    children.clear();
+    // Children first, then components; the transform goes last with the component list. Every child is
+    // freed once its own children are gone, so no destructor recurses: a hierarchy may be deeper than the
+    // call stack allows.
+    std::vector<std::pair<GameObject*, size_t>> path{{this, 0}};
+    while (!path.empty()) {
+        auto& [go, next] = path.back();
+        if (next == go->children.size()) {
+            go->children.clear();
+            path.pop_back();
+            continue;
+        }
+        GameObject* child = go->children[next].get();
+        if (child && !child->children.empty()) {
+            path.push_back({child, 0});
+            continue;
+        }
+        go->children[next++].reset();
+    }
     while (components.size() > 1)
         components.pop_back();
     components.clear();
@@ -51,9 +67,19 @@ void GameObject::SetActive(bool value) {
 }
 
 std::string GameObject::Path() const {
-    std::string p = name;
-    for (const GameObject* go = parent; go; go = go->parent)
-        p = go->name + "/" + p;
+    std::vector<const GameObject*> chain;
+    size_t length = 0;
+    for (const GameObject* go = this; go; go = go->parent) {
+        chain.push_back(go);
+        length += go->name.size() + 1;
+    }
+    std::string p;
+    p.reserve(length);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!p.empty() || it != chain.rbegin())
+            p += '/';
+        p += (*it)->name;
+    }
     return p;
 }
 

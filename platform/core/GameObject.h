@@ -165,9 +165,22 @@ void GameObject::ForEachInTree(Fn&& fn, bool includeInactive) {
     if (!includeInactive && !activeSelf)
         return;
     fn(*this);
-    // Index loop: the callback may add children.
-    for (size_t i = 0; i < children.size(); ++i)
-        children[i]->ForEachInTree(fn, includeInactive);
+    // Depth first without recursion (a hierarchy may be deeper than the call stack allows), by index: the
+    // callback may add children.
+    std::vector<std::pair<GameObject*, size_t>> path{{this, 0}};
+    while (!path.empty()) {
+        auto [go, next] = path.back();
+        if (next == go->children.size()) {
+            path.pop_back();
+            continue;
+        }
+        ++path.back().second;
+        GameObject* child = go->children[next].get();
+        if (!includeInactive && !child->activeSelf)
+            continue;
+        fn(*child);
+        path.push_back({child, 0});
+    }
 }
 
 template <class T>

@@ -35,8 +35,10 @@ bool Routine::Awaiter::await_suspend(Handle parent) {
     if (!s)
         throw std::logic_error("a Routine was awaited outside a scheduler: start it with StartCoroutine");
     uint32_t parentSlot = parent.promise().slot;
-    auto& pe = s->entries[parentSlot];
-    uint32_t childSlot = s->Adopt(child, pe.owner, pe.ownerName, 0);
+    // Copies: adopting the child may grow the table and move the parent's entry.
+    ObjectId owner = s->entries[parentSlot].owner;
+    std::string ownerName = s->entries[parentSlot].ownerName;
+    uint32_t childSlot = s->Adopt(child, owner, ownerName, 0);
     uint32_t childGen = s->entries[childSlot].generation;
     s->entries[parentSlot].wait = WaitKind::Child;
     s->Resume(childSlot);

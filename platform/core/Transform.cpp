@@ -6,16 +6,24 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
+#include <vector>
 
 namespace ec {
 
 void Transform::MarkDirty() {
-    if (dirty)
-        return; // everything below a dirty transform is dirty already
-    dirty = true;
-    if (GameObject* go = owner)
-        for (const auto& child : go->children)
-            child->transform().MarkDirty();
+    // Everything below a dirty transform is dirty already. A list instead of recursion: a hierarchy may
+    // be deeper than the call stack allows.
+    std::vector<Transform*> todo{this};
+    while (!todo.empty()) {
+        Transform* t = todo.back();
+        todo.pop_back();
+        if (t->dirty)
+            continue;
+        t->dirty = true;
+        if (GameObject* go = t->owner)
+            for (const auto& child : go->children)
+                todo.push_back(&child->transform());
+    }
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -44,11 +52,20 @@ void Transform::MarkDirtyAlways() {
 void Transform::UpdateWorld() const {
     if (!dirty)
         return;
+    // The dirty ancestors first, from the top down, without recursion.
+    std::vector<const Transform*> chain{this};
+    for (const Transform* p = Parent(); p && p->dirty; p = p->Parent())
+        chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->UpdateOwnWorld();
+}
+
+void Transform::UpdateOwnWorld() const {
     Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                       glm::scale(Matrix4x4(1.0f), localScale);
     if (Transform* p = Parent()) {
-        world = p->LocalToWorldMatrix() * local;
-        worldRotation = glm::normalize(p->Rotation() * localRotation);
+        world = p->world * local;
+        worldRotation = glm::normalize(p->worldRotation * localRotation);
     } else {
         world = local;
         worldRotation = localRotation;

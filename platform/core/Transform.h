@@ -89,6 +89,7 @@ private:
     mutable bool dirty = true;
 
     void UpdateWorld() const;
+    void UpdateOwnWorld() const; // with the parent up to date
     void MarkDirtyAlways();
 };
 

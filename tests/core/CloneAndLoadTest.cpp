@@ -153,5 +153,33 @@ TEST_F(CloneAndLoadTest, MissingFileAndBadJsonAreRefusedWithTheirPath) {
     }
 }
 
+TEST_F(CloneAndLoadTest, ADeepChainOfChildrenLoadsRunsAndUnloads) {
+    constexpr int depth = 10000;
+    // Each level one unit above its parent: the deepest object's world position adds them all up.
+    nlohmann::json node = {{"name", "n"}, {"components", {{{"component", "Recorder"}}}}};
+    for (int i = 1; i < depth; ++i) {
+        nlohmann::json parent = {{"name", "n"}, {"position", {0, 1, 0}}};
+        parent["children"] = nlohmann::json::array();
+        parent["children"].push_back(std::move(node));
+        node = std::move(parent);
+    }
+    nlohmann::json file = {{"objects", nlohmann::json::array()}};
+    file["objects"].push_back(std::move(node));
+    Scene& s = engine->NewScene("chain.json");
+    AssetStore::Get().LoadSceneInto(file, "chain.json", s);
+    RunFrames(2);
+    ASSERT_EQ(s.Roots().size(), 1u);
+    int levels = 1;
+    const GameObject* go = s.Roots()[0].get();
+    while (!go->Children().empty()) {
+        go = go->Children()[0].get();
+        ++levels;
+    }
+    EXPECT_EQ(levels, depth);
+    EXPECT_NE(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(go->transform().Position(), Vector3(0, depth - 1, 0));
+    engine->NewScene("after"); // frees the chain
+}
+
 } // namespace
 } // namespace ec::test
