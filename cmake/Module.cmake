@@ -26,7 +26,7 @@ function(edgecart_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   edgecart_target(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "EDGECART_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+                       PROPERTIES ENVIRONMENT "EDGECART_ASSETS=${PROJECT_SOURCE_DIR}/assets" LABELS ${name})
 endfunction()
 
 # edgecart_bench(name DEPS ...): one Google Benchmark program.

@@ -11,7 +11,9 @@ if(EDGECART_WERROR)
   target_compile_options(edgecart_options INTERFACE -Werror)
 endif()
 if(EDGECART_SANITIZE)
-  target_compile_options(edgecart_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  # Any undefined behaviour fails the test that meets it instead of only printing a line.
+  target_compile_options(edgecart_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                                    -fno-omit-frame-pointer)
   target_link_options(edgecart_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -1,5 +1,6 @@
 #include "AssetStore.h"
 
+#include "JsonText.h"
 #include "LayerMask.h"
 #include "Log.h"
 
@@ -52,7 +53,7 @@ public:
     // Second pass: fields and overrides, once every object of the file exists.
     void ApplyFields() {
         for (auto& p : pending) {
-            currentObject = p.objectPath;
+            SetCurrent(&p.component->gameObject());
             nlohmann::json fields = nlohmann::json::object();
             for (auto it = p.desc->begin(); it != p.desc->end(); ++it)
                 if (it.key() != "component" && it.key() != "enabled")
@@ -106,8 +107,8 @@ public:
 
     [[noreturn]] void Fail(const std::string& what) override {
         std::string msg = file;
-        if (!currentObject.empty())
-            msg += ": object '" + currentObject + "'";
+        if (std::string object = CurrentObjectPath(); !object.empty())
+            msg += ": object '" + object + "'";
         if (!fieldPath.empty())
             msg += ": field '" + JoinPath(fieldPath) + "'";
         throw SceneLoadError(msg + ": " + what);
@@ -117,13 +118,29 @@ private:
     struct Pending {
         Component* component;
         const nlohmann::json* desc;
-        std::string objectPath;
     };
 
     AssetStore& store;
     std::string file;
     bool templateFile;
-    std::string currentObject;
+    // The object that messages name. Its path is only made for a message: making it for every object
+    // would cost time and memory growing with the square of the depth of a hierarchy.
+    const GameObject* currentObject = nullptr;
+    const GameObject* currentParent = nullptr; // with currentName: an object not made yet
+    std::string currentName;
+
+    void SetCurrent(const GameObject* go) {
+        currentObject = go;
+        currentParent = nullptr;
+        currentName.clear();
+    }
+    std::string CurrentObjectPath() const {
+        if (currentObject)
+            return currentObject->Path();
+        if (currentParent)
+            return currentParent->Path() + "/" + currentName;
+        return currentName;
+    }
     std::vector<Pending> pending;
     std::vector<nlohmann::json> ownedSpecs; // override specs rewritten for the second pass
 
@@ -172,7 +189,7 @@ private:
             FieldScope scope(*this, "name");
             FieldIO<std::string>::Read(desc["name"], go.name, *this);
         }
-        currentObject = go.Path();
+        SetCurrent(&go);
         if (desc.contains("active")) {
             FieldScope scope(*this, "active");
             bool a = true;
@@ -221,7 +238,7 @@ private:
                 Fail("each component needs \"component\": \"TypeName\"");
             std::string typeName = desc["component"].get<std::string>();
             if (typeName == "Transform") {
-                pending.push_back({&go.transform(), &desc, go.Path()});
+                pending.push_back({&go.transform(), &desc});
                 continue;
             }
             const TypeInfo* type = TypeRegistry::Find(typeName);
@@ -230,16 +247,61 @@ private:
             if (!type->create)
                 Fail("component '" + typeName + "' is abstract");
             Component& c = go.AddComponent(*type);
-            pending.push_back({&c, &desc, go.Path()});
+            pending.push_back({&c, &desc});
         }
     }
 
+    // One object being built: made and read, its children built one after another.
+    struct Building {
+        const nlohmann::json* desc;
+        std::unique_ptr<GameObject> go;
+        size_t nextChild = 0;
+    };
+
+    // Builds an object and everything below it. An explicit stack instead of recursion: a hierarchy may
+    // be deeper than the call stack allows.
     std::unique_ptr<GameObject> Build(const nlohmann::json& desc, GameObject* parent) {
+        std::vector<Building> stack;
+        // On a failure the objects go deepest first, as they would have with recursion.
+        struct Unwind {
+            std::vector<Building>& stack;
+            ~Unwind() {
+                while (!stack.empty())
+                    stack.pop_back();
+            }
+        } unwind{stack};
+        stack.push_back(Begin(desc, parent));
+        for (;;) {
+            Building& b = stack.back();
+            const nlohmann::json* children = b.desc->contains("children") ? &(*b.desc)["children"] : nullptr;
+            if (children && b.nextChild < children->size()) {
+                const nlohmann::json& childSpec = (*children)[b.nextChild++];
+                GameObject* owner = b.go.get();
+                stack.push_back(Begin(childSpec, owner)); // b is invalid from here on
+                continue;
+            }
+            SetCurrent(b.go.get());
+            if (b.desc->contains("overrides"))
+                ApplyOverrides((*b.desc)["overrides"], *b.go);
+            std::unique_ptr<GameObject> done = std::move(b.go);
+            done->parent = nullptr;
+            stack.pop_back();
+            if (stack.empty())
+                return done;
+            SetCurrent(stack.back().go.get());
+            AttachChild(*stack.back().go, std::move(done));
+        }
+    }
+
+    // Everything of an object before its children: checks, template copy, basics and components.
+    Building Begin(const nlohmann::json& desc, GameObject* parent) {
+        currentObject = nullptr;
+        currentParent = parent;
+        currentName = desc.is_object() && desc.contains("name") && desc["name"].is_string()
+                          ? desc["name"].get<std::string>()
+                          : std::string("?");
         if (!desc.is_object())
             Fail("an object must be a JSON object, got " + desc.dump());
-        currentObject = (parent ? parent->Path() + "/" : std::string()) +
-                        (desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>()
-                                                                           : std::string("?"));
         for (auto it = desc.begin(); it != desc.end(); ++it)
             if (!ObjectKeys().count(it.key())) {
                 FieldScope scope(*this, it.key());
@@ -256,24 +318,13 @@ private:
             if (desc.contains("overrides"))
                 Fail("\"overrides\" only applies to a copy of a template");
         }
-        go->parent = parent; // for paths in messages; the real link is made by the caller
+        go->parent = parent; // for paths in messages; the real link is made when the object is done
         ReadObjectBasics(desc, *go);
         if (desc.contains("components"))
             AddComponents(desc["components"], *go);
-        if (desc.contains("children")) {
-            if (!desc["children"].is_array())
-                Fail("\"children\" must be a list");
-            for (const auto& childSpec : desc["children"]) {
-                auto child = Build(childSpec, go.get());
-                currentObject = go->Path();
-                child->parent = go.get();
-                AttachChild(*go, std::move(child));
-            }
-        }
-        if (desc.contains("overrides"))
-            ApplyOverrides(desc["overrides"], *go);
-        go->parent = nullptr;
-        return go;
+        if (desc.contains("children") && !desc["children"].is_array())
+            Fail("\"children\" must be a list");
+        return {&desc, std::move(go)};
     }
 
     static void AttachChild(GameObject& parent, std::unique_ptr<GameObject> child);
@@ -314,7 +365,7 @@ private:
                     nlohmann::json desc = c.value();
                     desc["component"] = c.key();
                     ownedSpecs.push_back(std::move(desc));
-                    pending.push_back({comp, nullptr, target.Path()});
+                    pending.push_back({comp, nullptr});
                 }
             }
         }
@@ -420,9 +471,11 @@ nlohmann::json AssetStore::ReadJson(const std::string& relativePath) {
     std::stringstream ss;
     ss << in.rdbuf();
     try {
-        return nlohmann::json::parse(ss.str());
+        return ParseJsonText(ss.str(), relativePath);
     } catch (const nlohmann::json::parse_error& e) {
         throw SceneLoadError(relativePath + ": not valid JSON: " + e.what());
+    } catch (const JsonTooDeepError& e) {
+        throw SceneLoadError(e.what());
     }
 }
 

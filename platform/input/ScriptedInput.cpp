@@ -1,10 +1,15 @@
 #include "ScriptedInput.h"
 
+#include "JsonText.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace ec {
 
@@ -53,13 +58,18 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const nlohmann::json& script
             if (!hasX && type != "up")
                 fail("a \"" + type + "\" needs \"x\" and \"y\"");
             if (hasX) {
-                if (!e["x"].is_number() || !e["y"].is_number())
+                auto pixels = [](const nlohmann::json& v) {
+                    return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+                };
+                if (!pixels(e["x"]) || !pixels(e["y"]))
                     fail("\"x\" and \"y\" are numbers of pixels");
                 last = {e["x"].get<float>(), e["y"].get<float>()};
             }
-            int button = e.value("button", 0);
-            if (button < 0 || button > 2)
+            const nlohmann::json& buttonValue = e.contains("button") ? e["button"] : nlohmann::json(0);
+            if (!buttonValue.is_number_integer() || buttonValue.get<int64_t>() < 0 ||
+                buttonValue.get<int64_t>() > 2)
                 fail("\"button\" is 0, 1 or 2");
+            int button = buttonValue.get<int>();
             InputEvent ev = type == "down" ? InputEvent::Down(last, button)
                             : type == "up" ? InputEvent::Up(last, button)
                                            : InputEvent::Move(last);
@@ -83,9 +93,13 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Load(const std::string& path) {
     std::ifstream in(path);
     if (!in)
         throw ScriptedInputError("cannot read the input script '" + path + "'");
+    std::stringstream text;
+    text << in.rdbuf();
     nlohmann::json j;
     try {
-        in >> j;
+        j = ParseJsonText(text.str(), path);
+    } catch (const JsonTooDeepError& e) {
+        throw ScriptedInputError(e.what());
     } catch (const std::exception& e) {
         throw ScriptedInputError(path + ": not JSON: " + e.what());
     }

@@ -1,6 +1,7 @@
 #include "Shader.h"
 
 #include "AssetStore.h"
+#include "JsonText.h"
 #include "MaterialJson.h"
 
 #include <cstdlib>
@@ -84,7 +85,9 @@ const ShaderMap& FolderShaders(const std::string& folder) {
     for (const auto& f : files) {
         nlohmann::json desc;
         try {
-            desc = nlohmann::json::parse(ReadText(f));
+            desc = ParseJsonText(ReadText(f), f.string());
+        } catch (const JsonTooDeepError&) {
+            throw; // names the file already
         } catch (const std::exception& e) {
             throw std::runtime_error(f.string() + ": " + e.what());
         }

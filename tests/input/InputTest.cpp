@@ -3,7 +3,9 @@
 #include "SceneTest.h"
 #include "ScriptedInput.h"
 #include "SwipeDetector.h"
+#include "TempFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -112,6 +114,11 @@ TEST_F(InputTest, BadScriptsAreRefusedNamingTheEntry) {
         R"([{"t": 0, "type": "down"}])",
         R"([{"t": 0, "type": "key", "key": "Hyperspace"}])",
         R"([{"t": 0, "type": "move", "x": 1, "y": 1, "z": 3}])",
+        R"([{"t": 0, "type": "down", "x": 1, "y": 1, "button": "left"}])",
+        R"([{"t": 0, "type": "down", "x": 1, "y": 1, "button": true}])",
+        R"([{"t": 0, "type": "down", "x": 1, "y": 1, "button": 1e30}])",
+        R"([{"t": 0, "type": "down", "x": 1e39, "y": 1}])",
+        R"([{"t": 0, "type": "move", "x": 1, "y": -1e39}])",
     };
     for (const char* s : bad) {
         try {
@@ -122,6 +129,16 @@ TEST_F(InputTest, BadScriptsAreRefusedNamingTheEntry) {
         }
     }
     EXPECT_THROW(ScriptedInput::Load("/nonexistent/input.json"), ScriptedInputError);
+
+    TempFolder folder;
+    std::string deep = (folder / "deep.json").string();
+    std::ofstream(deep) << std::string(100000, '[') << std::string(100000, ']');
+    try {
+        ScriptedInput::Load(deep);
+        ADD_FAILURE() << "a script nested 100000 deep was read";
+    } catch (const ScriptedInputError& e) {
+        EXPECT_EQ(std::string(e.what()), deep + ": arrays and objects nested deeper than 512 levels");
+    }
 }
 
 TEST_F(InputTest, ScriptedEventsComeInTimeOrder) {

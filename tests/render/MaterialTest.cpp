@@ -5,9 +5,11 @@
 #include "RenderTypes.h"
 #include "SceneTest.h"
 #include "StencilState.h"
+#include "TempFolder.h"
 #include "Texture2D.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace ec::test {
@@ -38,6 +40,21 @@ TEST_F(MaterialTest, ShadersAreFoundByNameOrAliasAndMissingOnesAreNull) {
     EXPECT_EQ(Shader::Find("UI/Default")->renderQueue, RenderQueue::Transparent);
     EXPECT_EQ(Shader::PropertyToID("_Color"), Shader::PropertyToID("_Color"));
     EXPECT_NE(Shader::PropertyToID("_Color"), Shader::PropertyToID("_MainTex"));
+}
+
+TEST_F(MaterialTest, AShaderDescriptionNestedTooDeepIsRefusedNamingIt) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "shaders");
+    std::string file = (folder / "shaders" / "Deep.shader.json").string();
+    std::ofstream(file) << "{\"name\": \"Deep\", \"properties\": " << std::string(100000, '[')
+                        << std::string(100000, ']') << "}";
+    AssetStore::Install(*engine, folder.Path().string());
+    try {
+        Shader::Find("Deep");
+        FAIL() << "a description nested 100000 deep was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), file + ": arrays and objects nested deeper than 512 levels");
+    }
 }
 
 TEST_F(MaterialTest, PropertiesReadBackTheirTypeAndFallBackToTheShaderDefaults) {

@@ -1,0 +1,41 @@
+#include "JsonText.h"
+
+#include <fmt/format.h>
+
+namespace ec {
+
+namespace {
+// The deepest nesting of arrays and objects in the text, stopping early past `limit`. Brackets inside
+// strings do not count; text that is not JSON is left for the parser to report.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit)
+                break;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+} // namespace
+
+nlohmann::json ParseJsonText(std::string_view text, const std::string& what) {
+    if (NestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
+        throw JsonTooDeepError(
+            fmt::format("{}: arrays and objects nested deeper than {} levels", what, kMaxJsonDepth));
+    return nlohmann::json::parse(text);
+}
+
+} // namespace ec
