@@ -13,6 +13,7 @@
 #include "prototypes/traffic/TrafficTypes.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/demo/ToolkitDemoTypes.h"
+#include "tools/rig/RigTypes.h"
 #include "ui/InterfaceTypes.h"
 
 namespace ec {
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
     RegisterCameraTypes();
     RegisterTrafficTypes();
     RegisterArenaTypes();
+    RegisterRigTypes();
 }
 
 } // namespace ec

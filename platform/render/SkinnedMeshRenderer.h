@@ -5,6 +5,7 @@
 // gives them to tools and tests). Without bones, or with fewer bones than the mesh's bind poses, the mesh
 // is drawn undeformed at the renderer's own transform.
 
+#include "Mesh.h"
 #include "Ref.h"
 #include "RendererComponent.h"
 #include "Transform.h"
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace ec {
-
-class Mesh;
 
 class SkinnedMeshRenderer : public RendererComponent {
     EC_COMPONENT(SkinnedMeshRenderer, RendererComponent)
