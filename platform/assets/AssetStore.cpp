@@ -1,14 +1,13 @@
 #include "AssetStore.h"
 
+#include "DataFile.h"
 #include "JsonText.h"
 #include "LayerMask.h"
 #include "Log.h"
 
 #include <fmt/format.h>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
-#include <sstream>
 
 namespace ec {
 
@@ -407,8 +406,8 @@ bool AssetStore::Installed() {
 }
 
 std::string AssetStore::FullPath(const std::string& relative) const {
-    if (!relative.empty() && relative.front() == '/')
-        return relative;
+    if (!StaysInside(relative))
+        throw SceneLoadError(relative + ": a data path is relative to the data folder and stays inside it");
     return root + "/" + relative;
 }
 
@@ -446,11 +445,11 @@ GameObject& AssetStore::Import(const std::string& relativePath, const FileImport
 std::vector<uint8_t> AssetStore::ReadBytes(const std::string& relativePath) {
     if (auto it = virtualBytes.find(relativePath); it != virtualBytes.end())
         return it->second;
-    std::string full = FullPath(relativePath);
-    std::ifstream in(full, std::ios::binary);
-    if (!in)
-        throw SceneLoadError(relativePath + ": cannot open " + full);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string error;
+    std::optional<std::string> bytes = ReadRegularFile(FullPath(relativePath), error);
+    if (!bytes)
+        throw SceneLoadError(relativePath + ": " + error);
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 void AssetStore::AddVirtualBytes(const std::string& relativePath, std::vector<uint8_t> content) {
@@ -464,14 +463,12 @@ void AssetStore::AddVirtualFile(const std::string& relativePath, nlohmann::json 
 nlohmann::json AssetStore::ReadJson(const std::string& relativePath) {
     if (auto it = virtualFiles.find(relativePath); it != virtualFiles.end())
         return it->second;
-    std::string full = FullPath(relativePath);
-    std::ifstream in(full);
-    if (!in)
-        throw SceneLoadError(relativePath + ": cannot open " + full);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string error;
+    std::optional<std::string> text = ReadRegularFile(FullPath(relativePath), error);
+    if (!text)
+        throw SceneLoadError(relativePath + ": " + error);
     try {
-        return ParseJsonText(ss.str(), relativePath);
+        return ParseJsonText(*text, relativePath);
     } catch (const nlohmann::json::parse_error& e) {
         throw SceneLoadError(relativePath + ": not valid JSON: " + e.what());
     } catch (const JsonTooDeepError& e) {

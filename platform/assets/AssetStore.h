@@ -23,6 +23,10 @@
 // file ("characters/Runner.glb"); an asset field names one of its assets after a '#'
 // ("characters/Runner.glb#Walk"). Importers read the file and what it references through ReadBytes, so
 // they share the store's folder and its checks.
+//
+// Data paths (a scene, a template, an asset file) are relative to the data folder and stay inside it: an
+// absolute path or one whose ".." climbs out of the folder is refused, and so is anything that is not a
+// regular file or that is larger than maxDataFileBytes (DataFile.h), before a byte of it is read.
 
 #include "Engine.h"
 #include "FieldIO.h"
@@ -57,6 +61,7 @@ public:
     static bool Installed();
 
     const std::string& Root() const { return root; }
+    // The file of a data path; throws SceneLoadError for a path that leaves the data folder.
     std::string FullPath(const std::string& relative) const;
 
     // Reads and parses a data file; a missing file or bad JSON throws SceneLoadError naming it.

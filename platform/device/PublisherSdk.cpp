@@ -5,10 +5,13 @@
 #include "Log.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace ec {
 
@@ -27,27 +30,66 @@ SdkState& State() {
     return state;
 }
 
+// Opens the events file for appending: never through a symbolic link (whatever it points at stays
+// untouched), never blocking on a FIFO, and only a regular file. Returns -1 with `error` set otherwise.
+int OpenEventsFile(const fs::path& path, std::string& error) {
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // ENXIO: a FIFO that nobody reads, refused by O_NONBLOCK instead of waiting for a reader.
+        error = errno == ELOOP   ? "it is a symbolic link, which is not followed"
+                : errno == ENXIO ? "it is not a regular file"
+                                 : std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        error = "it is not a regular file";
+        return -1;
+    }
+    return fd;
+}
+
+// Appends one line; rotates the file first when the line would take it past the size limit.
 void Append(const PublisherEvent& event) {
     fs::path path = PublisherSdk::EventsPath();
     std::error_code ec;
     if (path.has_parent_path())
         fs::create_directories(path.parent_path(), ec);
     std::string line = event.ToJsonLine() + "\n";
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (!file) {
-        Log::Errorf("PublisherSdk: could not open {} to record {}: {}", path.string(), event.name,
-                    std::strerror(errno));
+    std::string error;
+    int fd = OpenEventsFile(path, error);
+    struct stat info {};
+    if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0 &&
+        static_cast<uint64_t>(info.st_size) + line.size() > PublisherSdk::maxEventsFileBytes) {
+        close(fd);
+        fd = -1;
+        // rename() replaces the older file itself, even when that is a link: nothing is written through it.
+        fs::path older(path.string() + ".1");
+        if (rename(path.c_str(), older.c_str()) != 0)
+            error = fmt::format("it is full and could not be moved to {}: {}", older.string(),
+                                std::strerror(errno));
+        else
+            fd = OpenEventsFile(path, error);
+    }
+    if (fd < 0) {
+        Log::Errorf("PublisherSdk: could not record {} in {}: {}", event.name, path.string(), error);
         return;
     }
-    bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-    int writeError = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        writeError = errno;
+    size_t written = 0;
+    while (written < line.size()) {
+        ssize_t n = write(fd, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // EFBIG under a file-size limit is reported like a full disk: the event is kept in memory only.
+            Log::Errorf("PublisherSdk: could not record {} in {}: {}", event.name, path.string(),
+                        std::strerror(n < 0 ? errno : EIO));
+            break;
+        }
+        written += static_cast<size_t>(n);
     }
-    if (!written)
-        Log::Errorf("PublisherSdk: could not record {} in {}: {}", event.name, path.string(),
-                    std::strerror(writeError));
+    close(fd);
 }
 
 void Record(std::string name, std::optional<int32_t> missionNumber, const SdkParameters& parameters) {

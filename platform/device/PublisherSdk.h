@@ -3,7 +3,10 @@
 // memory (Events(), for tests) and appended as one JSON line to "events.jsonl" beside the shared store's
 // file, e.g. {"event":"mission_started","mission":3,"parameters":{"mode":"x3"},"unixMillis":1797519600000}.
 // Fire and forget: nothing is returned, and a failing write is logged as an error and changes nothing
-// else. Main thread only.
+// else. The file is never opened through a symbolic link and must be a regular file (a link, a FIFO or a
+// device under its name is refused with an error line, never written to). Its size is bounded by rotation:
+// when a line would take it past maxEventsFileBytes, it is renamed to "events.jsonl.1" (replacing the
+// older one) and a new file is started. Main thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +32,9 @@ struct PublisherEvent {
 
 class PublisherSdk {
 public:
+    // About ten thousand events.
+    static constexpr size_t maxEventsFileBytes = 1u << 20;
+
     static void Initialize();
     static void MissionStarted(int32_t missionNumber, const SdkParameters& parameters = {});
     static void MissionComplete(const SdkParameters& parameters = {});

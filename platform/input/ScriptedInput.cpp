@@ -1,15 +1,15 @@
 #include "ScriptedInput.h"
 
+#include "DataFile.h"
 #include "JsonText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fmt/format.h>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 namespace ec {
 
@@ -90,14 +90,13 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const nlohmann::json& script
 }
 
 std::shared_ptr<ScriptedInput> ScriptedInput::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in)
-        throw ScriptedInputError("cannot read the input script '" + path + "'");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string error;
+    std::optional<std::string> text = ReadRegularFile(path, error);
+    if (!text)
+        throw ScriptedInputError("cannot read the input script: " + error);
     nlohmann::json j;
     try {
-        j = ParseJsonText(text.str(), path);
+        j = ParseJsonText(*text, path);
     } catch (const JsonTooDeepError& e) {
         throw ScriptedInputError(e.what());
     } catch (const std::exception& e) {

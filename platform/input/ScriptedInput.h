@@ -35,6 +35,7 @@ public:
     explicit ScriptedInput(std::vector<Timed> events);
     static std::shared_ptr<ScriptedInput> Parse(const nlohmann::json& script,
                                                 const std::string& what = "input");
+    // Reads a script file: a regular file of at most maxDataFileBytes (DataFile.h), else ScriptedInputError.
     static std::shared_ptr<ScriptedInput> Load(const std::string& path);
 
     void Poll(double time, std::vector<InputEvent>& out) override;

@@ -2,6 +2,7 @@
 
 #include "AssetStore.h"
 #include "Camera.h"
+#include "DataFile.h"
 #include "Light.h"
 #include "LoadContext.h"
 #include "Material.h"
@@ -18,8 +19,7 @@
 #include "TypeInfo.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace ec {
 
@@ -71,12 +71,15 @@ std::shared_ptr<Texture2D> LoadTexture2D(const nlohmann::json& j, LoadContext& c
     if (j.contains("file")) {
         if (!j["file"].is_string() || !AssetStore::Installed())
             ctx.Fail("\"file\" is an image path under the assets folder");
-        std::string full = AssetStore::Get().FullPath(j["file"].get<std::string>());
-        std::ifstream in(full, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof())
-            ctx.Fail("cannot read image '" + full + "'");
-        if (!t->LoadImage(bytes))
+        const std::string file = j["file"].get<std::string>();
+        if (!StaysInside(file))
+            ctx.Fail("\"file\" is an image path under the assets folder");
+        std::string full = AssetStore::Get().FullPath(file);
+        std::string error;
+        std::optional<std::string> data = ReadRegularFile(full, error);
+        if (!data)
+            ctx.Fail("cannot read image: " + error);
+        if (!t->LoadImage({reinterpret_cast<const uint8_t*>(data->data()), data->size()}))
             ctx.Fail("'" + full + "' is not an image (PNG, JPEG, BMP or TGA)");
     }
     if (j.contains("fill")) {

@@ -1,15 +1,15 @@
 #include "Shader.h"
 
 #include "AssetStore.h"
+#include "DataFile.h"
 #include "JsonText.h"
 #include "MaterialJson.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 
 namespace ec {
@@ -36,12 +36,11 @@ Library& Lib() {
 }
 
 std::string ReadText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read shader source '" + p.string() + "'");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string error;
+    std::optional<std::string> text = ReadRegularFile(p, error);
+    if (!text)
+        throw std::runtime_error("cannot read shader source: " + error);
+    return *text;
 }
 
 template <class E>
@@ -190,9 +189,12 @@ std::shared_ptr<Shader> Shader::FromDescription(const nlohmann::json& d, const s
         std::string body;
         if (d.contains(inlineKey))
             body = d[inlineKey].get<std::string>();
-        else if (d.contains(fileKey))
-            body = ReadText(base / d[fileKey].get<std::string>());
-        else
+        else if (d.contains(fileKey)) {
+            const std::string file = d[fileKey].get<std::string>();
+            if (!StaysInside(file))
+                throw std::runtime_error(std::string("\"") + fileKey + "\" is a file of the shader folder");
+            body = ReadText(base / file);
+        } else
             throw std::runtime_error(std::string("a shader needs \"") + fileKey + "\" (a file) or \"" +
                                      inlineKey + "\"");
         return std::string("#define ") + stageDefine + "\n" + common + body;

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "Clock.h"
 #include "Haptics.h"
 #include "KeyValueStore.h"
@@ -6,12 +7,15 @@
 #include "Screen.h"
 #include "TempDir.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace ec {
@@ -56,6 +60,11 @@ protected:
         return lines;
     }
 
+    static std::string ReadAll(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
     TempDir dir;
     LogCapture log;
 };
@@ -97,6 +106,51 @@ TEST_F(PublisherSdkTest, AFailingWriteIsLoggedAndChangesNothingElse) {
     EXPECT_EQ(PublisherSdk::Events().size(), 2u);
     ASSERT_EQ(log.Errors().size(), 2u);
     EXPECT_NE(log.Errors()[1].find((dir / "events.jsonl").string()), std::string::npos) << log.Errors()[1];
+}
+
+TEST_F(PublisherSdkTest, ALinkOrAFifoAsTheEventsFileIsRefusedAndNeverWrittenThrough) {
+    const auto events = dir / "events.jsonl";
+    const auto target = dir / "elsewhere.txt";
+    std::ofstream(target) << "someone else's file\n";
+    std::filesystem::create_symlink(target, events);
+    PublisherSdk::SetEventsPath(events);
+    PublisherSdk::Initialize();
+    EXPECT_EQ(ReadAll(target), "someone else's file\n");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("symbolic link"), std::string::npos) << log.Errors()[0];
+
+    std::filesystem::remove(events);
+    ASSERT_EQ(mkfifo(events.c_str(), 0600), 0);
+    // With a reader on the FIFO, opening it for writing succeeds: the file type still refuses it. The
+    // child is stopped after a few seconds if a write blocks.
+    int reader = open(events.c_str(), O_RDONLY | O_NONBLOCK);
+    std::string result = test::RunInChild([] {
+        alarm(5);
+        LogCapture childLog;
+        PublisherSdk::MissionStarted(1);
+        if (childLog.Errors().size() != 1 ||
+            childLog.Errors()[0].find("not a regular file") == std::string::npos)
+            return std::string("the FIFO was not refused with an error line");
+        return std::string();
+    });
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0) << "a line was written into the FIFO";
+    close(reader);
+    EXPECT_EQ(result, "");
+}
+
+TEST_F(PublisherSdkTest, TheEventsFileIsRotatedBeforeItPassesItsLimit) {
+    const auto events = dir / "events.jsonl";
+    const std::string full(PublisherSdk::maxEventsFileBytes - 10, 'x');
+    std::ofstream(events) << full;
+    std::ofstream(dir / "events.jsonl.1") << "the oldest lines\n";
+    PublisherSdk::SetEventsPath(events);
+    PublisherSdk::Initialize();
+    EXPECT_EQ(ReadAll(dir / "events.jsonl.1"), full) << "the full file is kept as the older one";
+    std::vector<nlohmann::json> lines = FileLines(events);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "setup");
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(PublisherSdkTest, TextThatIsNotUtf8StillMakesAValidLine) {

@@ -1,0 +1,83 @@
+#include "DataFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ec {
+
+namespace {
+// Closes a descriptor at the end of a scope.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+} // namespace
+
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string& error,
+                                           size_t maxBytes) {
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
+        error = fmt::format("cannot open {}: {}", path.string(), std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = fmt::format("{} is not a regular file", path.string());
+        return std::nullopt;
+    }
+    const auto tooLarge = [&] {
+        error = fmt::format("{} is larger than the limit of {} bytes", path.string(), maxBytes);
+        return std::nullopt;
+    };
+    if (static_cast<uint64_t>(info.st_size) > maxBytes)
+        return tooLarge();
+    std::string bytes;
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    // One byte past the limit tells a file that grew while it was read.
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > maxBytes)
+                return tooLarge();
+            bytes.resize(std::min(maxBytes + 1, std::max<size_t>(bytes.size() * 2, 4096)));
+        }
+        ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = fmt::format("cannot read {}: {}", path.string(), std::strerror(errno));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+bool StaysInside(const std::filesystem::path& relative) {
+    if (relative.empty() || relative.has_root_path())
+        return false;
+    int depth = 0;
+    for (const auto& part : relative) {
+        if (part == "..")
+            --depth;
+        else if (part != "." && !part.empty())
+            ++depth;
+        if (depth < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace ec
