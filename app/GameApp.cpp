@@ -142,7 +142,11 @@ int RunGame(const Options& o) {
     auto last = Clock::now();
     // A window with vsync paces itself; headless runs with a fixed frame time run flat out.
     const bool paced = (o.headless && o.fixedDt <= 0) || (!o.headless && o.noVsync);
-    const auto frameBudget = std::chrono::microseconds(16667);
+    // 60 frames a second unless the scene asks for another rate.
+    auto frameBudget = [&engine] {
+        const int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
+        return std::chrono::microseconds(1000000 / fps);
+    };
     while (!engine.QuitRequested() && !stopSignal) {
         if (window && !window->PumpEvents())
             break;
@@ -156,8 +160,8 @@ int RunGame(const Options& o) {
         engine.Frame(real);
         if (paced) {
             auto spent = Clock::now() - now;
-            if (spent < frameBudget)
-                std::this_thread::sleep_for(frameBudget - spent);
+            if (spent < frameBudget())
+                std::this_thread::sleep_for(frameBudget() - spent);
         }
     }
     engine.Quit();

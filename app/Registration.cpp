@@ -10,6 +10,7 @@
 #include "economy/EconomyTypes.h"
 #include "flow/RaceTypes.h"
 #include "prototypes/arena/ArenaTypes.h"
+#include "prototypes/physics/PhysicsDemoTypes.h"
 #include "prototypes/traffic/TrafficTypes.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/demo/ToolkitDemoTypes.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     RegisterTrafficTypes();
     RegisterArenaTypes();
     RegisterRigTypes();
+    RegisterPhysicsDemoTypes();
 }
 
 } // namespace ec

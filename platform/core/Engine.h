@@ -57,6 +57,9 @@ public:
     // When set (> 0), every frame advances the game clock by exactly this much.
     void SetFixedFrameTime(float dt) { fixedFrameTime = dt; }
     float FixedFrameTime() const { return fixedFrameTime; }
+    // Frames per second a driver that paces its frames aims at; 0 or less leaves the driver's own rate.
+    void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
+    int TargetFrameRate() const { return targetFrameRate; }
 
     // ---- the frame -------------------------------------------------------------------------------------
     void Frame(float realDeltaTime);
@@ -113,6 +116,7 @@ private:
     Lifecycle lifecycle;
     TimeState time;
     float fixedFrameTime = 0;
+    int targetFrameRate = 0;
     double fixedAccumulator = 0;
     bool quitRequested = false;
     bool playing = false;

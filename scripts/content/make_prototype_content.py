@@ -198,9 +198,76 @@ def arena():
     ]})
 
 
+# ---- physics demonstrations -------------------------------------------------------------------------------
+
+def physics():
+    def body(name, pos, color, demo):
+        return {"name": name, "position": pos, "components": [
+            {"component": "MeshFilter", "mesh": {"builtin": "Cube"}},
+            {"component": "MeshRenderer", "material": lit(color, 0.5)},
+            {"component": "BoxCollider"}, {"component": "Rigidbody", "mass": 1},
+            dict({"component": "PhysicsDemo", "enabled": False, "rb": name, "resetPos": pos,
+                  "updateType": "FixedUpdate"}, **demo)]}
+    write("animation/prototypes/Spin.json",
+          clip("Spin", 1.0, [("", "rotation.y", [[0, 0, 360, 360], [1, 360, 360, 360]])], loop=True))
+    write("animation/prototypes/SpinnerController.json", {
+        "parameters": [{"name": "IsSpinning", "type": "Bool"}],
+        "states": [{"name": "Idle"}, {"name": "Spin", "clip": "animation/prototypes/Spin.json"}],
+        "defaultState": "Idle",
+        "transitions": [
+            {"from": "Idle", "to": "Spin", "conditions": [{"parameter": "IsSpinning", "mode": "If"}], "duration": 0.2},
+            {"from": "Spin", "to": "Idle", "conditions": [{"parameter": "IsSpinning", "mode": "IfNot"}],
+             "duration": 0.2}]})
+    crate = lit("#A0703C", 0.2)
+    write("scenes/PhysicsDemo.json", {"objects": [
+        COROUTINES,
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 7.5, -9], "rotation": [30, 0, 0],
+         "components": [{"component": "Camera", "fieldOfView": 60, "backgroundColor": "#D8E4EC",
+                         "farClipPlane": 100}]},
+        *LIGHTS,
+        {"name": "Ground", "position": [0, -0.5, 3], "scale": [14, 1, 16], "components": [
+            {"component": "MeshFilter", "mesh": {"builtin": "Cube"}},
+            {"component": "MeshRenderer", "material": lit("#66737F", 0.1)}, {"component": "BoxCollider"}]},
+        body("ForceCube", [-3, 0.5, 0], "#E0483E",
+             {"forceType": "AddForce", "forceMode": "Acceleration", "force": 600}),
+        body("TorqueCube", [0, 0.5, 0], "#3E7BE0",
+             {"forceType": "AddRelativeTorque", "forceMode": "Acceleration", "force": 3000}),
+        body("ExplosionCube", [3, 0.5, 0], "#F2C230",
+             {"forceType": "AddExplosionForce", "forceMode": "Force", "explosionForce": 60,
+              "explosionPosition": [3, -0.5, -0.6], "explosionRadius": 3, "upwardsModifier": 1}),
+        {"name": "Piston", "position": [-3, 0, 5], "children": [
+            mesh("Block", "Cube", [0, 0.5, 0], [1, 1, 1], lit("#4CB860", 0.5))],
+         "components": [{"component": "PingPongPhysic", "targetTr": "Piston/Block", "time": 1.5,
+                         "distance": 2.5, "direction": [0, 1, 0],
+                         "moveCurve": [[0, 0, 0, 0], [0.5, 1, 0, 0], [1, 0, 0, 0]]}]},
+        {"name": "Fountain", "position": [3, 0, 5], "rotation": [-90, 0, 0], "components": [
+            {"component": "ParticleSystem",
+             "main": {"startLifetime": 2.5, "startSpeed": 3, "startSize": 0.25, "startColor": "#5BC0EB",
+                      "gravityModifier": 0.3, "simulationSpace": "World"},
+             "emission": {"rateOverTime": 12}, "shape": {"shapeType": "Cone", "angle": 15, "radius": 0.2}},
+            {"component": "ParticleSystemPhysicsDemo", "ps": "Fountain", "velocityToAdd": [0, 1.5, 0],
+             "addNewPos": [3, 3, 5]}]},
+        {"name": "Spinner", "position": [0, 1.25, 8], "components": [
+            {"component": "MeshFilter", "mesh": {"builtin": "Cube"}},
+            {"component": "MeshRenderer", "material": lit("#9B5DE5", 0.6)},
+            {"component": "Animator", "controller": "animation/prototypes/SpinnerController.json"},
+            {"component": "TestAnimator", "m_targetAnimator": "Spinner", "m_boolName": "IsSpinning"}],
+         "scale": [0.6, 2.5, 0.6]},
+        {"name": "Crate", "position": [0, 0.75, 3.5], "components": [{"component": "CreateBoxColliderByInternals"}],
+         "children": [mesh("Lid", "Cube", [0, 0.6, 0], [2.2, 0.3, 1.6], crate),
+                      mesh("Box", "Cube", [0, -0.15, 0], [2.0, 1.2, 1.4], crate)]},
+        {"name": "OrderProbe", "components": [{"component": "TestCorExecOrder"}]},
+        {"name": "Demos", "components": [{
+            "component": "PhysicsDemoDriver", "demos": ["ForceCube", "TorqueCube", "ExplosionCube"],
+            "pingPongs": ["Piston"], "particles": "Fountain", "animatorTest": "Spinner", "colliderFitter": "Crate",
+            "orderProbe": "OrderProbe", "interval": 3}]},
+    ]})
+
+
 def main():
     traffic()
     arena()
+    physics()
 
 
 if __name__ == "__main__":

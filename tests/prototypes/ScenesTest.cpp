@@ -10,7 +10,8 @@ namespace {
 class PrototypeScenesTest : public PrototypeTest {};
 
 TEST_F(PrototypeScenesTest, EveryPrototypeSceneRunsTwentySecondsWithoutErrors) {
-    const std::vector<std::string> scenes = {"scenes/Traffic.json", "scenes/Arena.json"};
+    const std::vector<std::string> scenes = {"scenes/Traffic.json", "scenes/Arena.json",
+                                             "scenes/PhysicsDemo.json"};
     const nlohmann::json list = AssetStore::Get().ReadJson("scenes/list.json");
     for (const auto& path : scenes) {
         SCOPED_TRACE(path);

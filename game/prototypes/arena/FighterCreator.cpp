@@ -4,8 +4,8 @@
 #include "BoxCollider.h"
 #include "Collider.h"
 #include "MeshRenderer.h"
-#include "RendererComponent.h"
 #include "Rigidbody.h"
+#include "prototypes/physics/CreateBoxColliderByInternals.h"
 
 namespace ec {
 
@@ -44,22 +44,7 @@ BoxCollider* FighterCreator::AddBoxCollider(GameObject& root, GameObject& modelO
         box.size = fixedBoxColliderSize;
         return &box;
     }
-    // The renderers' world boxes, brought into the root's frame.
-    const Matrix4x4 toRoot = root.transform().WorldToLocalMatrix();
-    bool any = false;
-    Bounds fitted;
-    for (const RendererComponent* r : modelObject.GetComponentsInChildren<RendererComponent>(true)) {
-        const Bounds local = r->bounds().Transformed(toRoot);
-        if (any)
-            fitted.Encapsulate(local);
-        else
-            fitted = local;
-        any = true;
-    }
-    if (any) {
-        box.center = fitted.center;
-        box.size = glm::max(fitted.Size(), Vector3(0.01f));
-    }
+    CreateBoxColliderByInternals::FitAround(box, root.transform(), modelObject);
     return &box;
 }
 
