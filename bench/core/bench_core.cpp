@@ -4,6 +4,7 @@
 #include "Engine.h"
 #include "Log.h"
 #include "Routine.h"
+#include "TypeBuilder.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -165,6 +166,8 @@ void BM_LoadChildChain(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadChildChain)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+EC_DEFINE_TYPE(Ticker)
+EC_DEFINE_TYPE(Still)
 
 } // namespace
 

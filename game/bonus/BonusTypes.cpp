@@ -1,8 +1,10 @@
 #include "bonus/BonusTypes.h"
 
+#include "TypeBuilder.h"
 #include "bonus/BonusController.h"
 #include "bonus/ClickBoost.h"
 #include "bonus/EarningItem.h"
+#include "bonus/Minigame.h"
 #include "bonus/PanelMount.h"
 #include "bonus/RouletteFreeSlot.h"
 #include "bonus/RouletteGame.h"
@@ -11,6 +13,16 @@
 #include "economy/MainData.h"
 
 namespace ec {
+
+EC_DEFINE_TYPE(BonusController)
+EC_DEFINE_TYPE(ClickBoost)
+EC_DEFINE_TYPE(EarningItem)
+EC_DEFINE_TYPE(Minigame)
+EC_DEFINE_TYPE(PanelMount)
+EC_DEFINE_TYPE(RouletteFreeSlot)
+EC_DEFINE_TYPE(RouletteGame)
+EC_DEFINE_TYPE(RouletteWindow)
+EC_DEFINE_TYPE(TimeGiftPanel)
 
 void RegisterBonusTypes() {
     TypeRegistry::Register<BonusController>();

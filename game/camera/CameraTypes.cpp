@@ -1,10 +1,13 @@
 #include "camera/CameraTypes.h"
 
+#include "AssetLoaders.h"
 #include "AssetStore.h"
+#include "TypeBuilder.h"
 #include "bonus/EarningItem.h"
 #include "camera/AtmosphericFogRenderFeature.h"
 #include "camera/BackgroundScript.h"
 #include "camera/BrightnessChanger.h"
+#include "camera/CameraMover.h"
 #include "camera/CameraShake.h"
 #include "camera/CameraShot.h"
 #include "camera/CoinEntity3D.h"
@@ -16,6 +19,19 @@
 #include "camera/Test.h"
 
 namespace ec {
+
+EC_DEFINE_TYPE(BackgroundScript)
+EC_DEFINE_TYPE(BrightnessChanger)
+EC_DEFINE_TYPE(CameraMover)
+EC_DEFINE_TYPE(CameraShake)
+EC_DEFINE_TYPE(CameraShot)
+EC_DEFINE_TYPE(CoinEntity3D)
+EC_DEFINE_TYPE(EffectsCoffeeManager)
+EC_DEFINE_TYPE(EffectsManager)
+EC_DEFINE_TYPE(EffectsScript)
+EC_DEFINE_TYPE(LevelCompleteExplosion)
+EC_DEFINE_TYPE(ParticleSystemsPlay)
+EC_DEFINE_TYPE(Test)
 
 namespace {
 // {"settings": {...}}: the fog settings by field name; absent fields keep their defaults.

@@ -1,5 +1,6 @@
 #include "flow/RaceTypes.h"
 
+#include "TypeBuilder.h"
 #include "camera/CameraMover.h"
 #include "flow/AutoPlayer.h"
 #include "flow/EditorDatabase.h"
@@ -23,6 +24,15 @@
 #include "race/RagdollCopier.h"
 
 namespace ec {
+
+EC_DEFINE_TYPE(AutoPlayer)
+EC_DEFINE_TYPE(EditorDatabase)
+EC_DEFINE_TYPE(GameManager)
+EC_DEFINE_TYPE(Level)
+EC_DEFINE_TYPE(LevelManager)
+EC_DEFINE_TYPE(NextStageTrigger)
+EC_DEFINE_TYPE(OutZoneTrigger)
+EC_DEFINE_TYPE(RoundSystem)
 
 void RegisterRaceTypes() {
     TypeRegistry::Register<GameManager>();

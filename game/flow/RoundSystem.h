@@ -6,7 +6,7 @@
 // (rounds won outnumber rounds lost) or lost.
 
 #include "Engine.h"
-#include "FieldIO.h"
+#include "FieldTraits.h"
 
 #include <array>
 #include <cstdint>

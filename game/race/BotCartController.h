@@ -4,7 +4,7 @@
 // 0.025 for EASY, NORMAL and HARD). A falling rival accelerates to the level's top speed and keeps going
 // over the edge; a stopping one accelerates to 0.55 of it and brakes to a stop point.
 
-#include "FieldIO.h"
+#include "FieldTraits.h"
 #include "race/CartController.h"
 
 #include <array>

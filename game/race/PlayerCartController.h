@@ -4,7 +4,7 @@
 // braking stage, slides the level's in-game camera anchor from camera_1 to camera_2 as the cart crosses the
 // braking zone.
 
-#include "FieldIO.h"
+#include "FieldTraits.h"
 #include "race/CartController.h"
 
 namespace ec {

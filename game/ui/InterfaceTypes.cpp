@@ -1,6 +1,7 @@
 #include "ui/InterfaceTypes.h"
 
 #include "Log.h"
+#include "TypeBuilder.h"
 #include "economy/UpgradeSystem.h"
 #include "toolkit/CollectorScript.h"
 #include "toolkit/SwipeSystem.h"
@@ -20,6 +21,20 @@
 #include "ui/VibrationButton.h"
 
 namespace ec {
+
+EC_DEFINE_TYPE(BannerManager)
+EC_DEFINE_TYPE(ButtonOutlook)
+EC_DEFINE_TYPE(GeneratedUI)
+EC_DEFINE_TYPE(ImageToParentSize)
+EC_DEFINE_TYPE(InverseMask)
+EC_DEFINE_TYPE(InvserseRawImageMask)
+EC_DEFINE_TYPE(PanelBase)
+EC_DEFINE_TYPE(RawImageToParentSize)
+EC_DEFINE_TYPE(SetValueWithAnim)
+EC_DEFINE_TYPE(TargetPanelUI)
+EC_DEFINE_TYPE(UIColorInvert)
+EC_DEFINE_TYPE(UIManager)
+EC_DEFINE_TYPE(VibrationButton)
 
 namespace {
 // The upgrade system reaches the upgrades panel of the UI manager's records through this link.

@@ -4,8 +4,13 @@
 #include "AnimationClip.h"
 #include "Animator.h"
 #include "AnimatorController.h"
+#include "AssetLoaders.h"
+#include "TypeBuilder.h"
 
 namespace ec {
+
+EC_DEFINE_TYPE(Animation)
+EC_DEFINE_TYPE(Animator)
 
 void RegisterAnimationTypes() {
     TypeRegistry::Register<Animator>();

@@ -22,7 +22,7 @@
 
 #include "AnimationClip.h"
 #include "Asset.h"
-#include "FieldIO.h"
+#include "FieldTraits.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // AvatarIKGoal: the four limb ends an inverse-kinematics pass can place.
 
-#include "FieldIO.h"
+#include "FieldTraits.h"
 
 #include <array>
 #include <utility>

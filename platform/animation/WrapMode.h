@@ -3,7 +3,7 @@
 // Once); the simple clip player can override it for all its clips or per clip. In the state machine a
 // clip loops under Loop and PingPong and holds its last pose under the others.
 
-#include "FieldIO.h"
+#include "FieldTraits.h"
 
 #include <array>
 #include <utility>

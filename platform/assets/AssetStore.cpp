@@ -1,5 +1,6 @@
 #include "AssetStore.h"
 
+#include "AssetLoaders.h"
 #include "DataFile.h"
 #include "JsonText.h"
 #include "LayerMask.h"
@@ -63,7 +64,7 @@ public:
                     Fail("expected true or false");
                 SetEnabled(*p.component, (*p.desc)["enabled"].get<bool>());
             }
-            p.component->GetTypeInfo().read(*p.component, fields, *this);
+            p.component->GetTypeInfo().read(*p.component, FieldJson{fields}, *this);
         }
     }
 

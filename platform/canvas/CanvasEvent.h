@@ -100,15 +100,12 @@ private:
     ListenerId lastId = 0;
 };
 
+// Scene data: a list of calls, or {"persistentCalls": [...]}.
+void ReadPersistentCalls(const FieldJson& j, std::vector<PersistentCall>& calls, LoadContext& ctx);
 template <class... Args>
-struct FieldIO<CanvasEvent<Args...>> {
-    static void Read(const nlohmann::json& j, CanvasEvent<Args...>& out, LoadContext& ctx) {
-        if (j.is_array())
-            FieldIO<std::vector<PersistentCall>>::Read(j, out.persistentCalls, ctx);
-        else
-            ReadRecord(j, out, ctx);
-    }
-};
+void ReadField(const FieldJson& j, CanvasEvent<Args...>& out, LoadContext& ctx) {
+    ReadPersistentCalls(j, out.persistentCalls, ctx);
+}
 
 // A button's click.
 using ClickEvent = CanvasEvent<>;

@@ -6,7 +6,7 @@
 // portrait 1080x1920 screen.
 
 #include "Component.h"
-#include "FieldIO.h"
+#include "FieldTraits.h"
 #include "Math.h"
 #include "TypeInfo.h"
 

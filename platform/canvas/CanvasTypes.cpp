@@ -1,5 +1,6 @@
 #include "CanvasTypes.h"
 
+#include "AssetLoaders.h"
 #include "AssetStore.h"
 #include "Button.h"
 #include "Canvas.h"
@@ -9,6 +10,7 @@
 #include "EventSystem.h"
 #include "EventTrigger.h"
 #include "Font.h"
+#include "Graphic.h"
 #include "GraphicRaycaster.h"
 #include "Image.h"
 #include "Input.h"
@@ -17,12 +19,32 @@
 #include "Mask.h"
 #include "RawImage.h"
 #include "RectTransform.h"
+#include "Selectable.h"
 #include "ShapeSprite.h"
 #include "Slider.h"
 #include "Text.h"
 #include "Toggle.h"
+#include "TypeBuilder.h"
 
 namespace ec {
+
+EC_DEFINE_TYPE(Button)
+EC_DEFINE_TYPE(Canvas)
+EC_DEFINE_TYPE(CanvasGroup)
+EC_DEFINE_TYPE(CanvasScaler)
+EC_DEFINE_TYPE(EventSystem)
+EC_DEFINE_TYPE(EventTrigger)
+EC_DEFINE_TYPE(Graphic)
+EC_DEFINE_TYPE(GraphicRaycaster)
+EC_DEFINE_TYPE(Image)
+EC_DEFINE_TYPE(InputField)
+EC_DEFINE_TYPE(Mask)
+EC_DEFINE_TYPE(RawImage)
+EC_DEFINE_TYPE(RectTransform)
+EC_DEFINE_TYPE(Selectable)
+EC_DEFINE_TYPE(Slider)
+EC_DEFINE_TYPE(Text)
+EC_DEFINE_TYPE(Toggle)
 
 namespace {
 // {"texture": <texture>, "rect": [x, y, w, h], "pivot": [x, y], "border": [l, b, r, t], "pixelsPerUnit": n}

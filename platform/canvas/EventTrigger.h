@@ -4,7 +4,7 @@
 // object receives that kind of event. Code adds a listener with AddListener(kind, fn).
 
 #include "CanvasEvent.h"
-#include "FieldIO.h"
+#include "FieldTraits.h"
 #include "PointerHandlers.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 // as timers and progress bars need). overrideSprite, when set, is drawn instead of sprite. With
 // preserveAspect a simple or filled image keeps its sprite's proportions inside the rectangle.
 
-#include "FieldIO.h"
+#include "FieldTraits.h"
 #include "Graphic.h"
 #include "Sprite.h"
 

@@ -2,7 +2,7 @@
 // How a canvas reaches the screen: drawn over everything in screen pixels, drawn by a camera on a plane
 // in front of it (so 3D objects nearer than the plane cover it), or placed in the world like any object.
 
-#include "FieldIO.h"
+#include "FieldTraits.h"
 
 #include <array>
 #include <utility>

@@ -6,7 +6,7 @@
 // 0 keep working); when the control rests it does not touch the transform at all.
 
 #include "ColorBlock.h"
-#include "FieldIO.h"
+#include "FieldTraits.h"
 #include "Graphic.h"
 #include "PointerHandlers.h"
 

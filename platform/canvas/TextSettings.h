@@ -3,7 +3,7 @@
 // anchor of the block in the rectangle, wrapping at the rectangle's width, dropping lines that do not fit
 // its height, best fit, and colour tags (<color=#RRGGBB>...</color>).
 
-#include "FieldIO.h"
+#include "FieldTraits.h"
 #include "Math.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 #include "Asset.h"
 
+#include "AssetLoaders.h"
 #include "FieldIO.h"
 
 #include <unordered_map>

@@ -107,14 +107,16 @@ public:
     void StopAllCoroutines();
 };
 
-// Declares the reflection glue of a component type. Put it first in the class body.
+// Declares the reflection glue of a component type. Put it first in the class body. The type information
+// itself is built by EC_DEFINE_TYPE(Type) in one .cpp of the module (TypeBuilder.h), which is also where
+// the class's virtual table is emitted.
 #define EC_COMPONENT(Type_, Base_)                                                                           \
 public:                                                                                                      \
     using Super = Base_;                                                                                     \
+    using ReflectedType = Type_;                                                                             \
     static constexpr const char* kTypeName = #Type_;                                                         \
-    const ::ec::TypeInfo& GetTypeInfo() const override {                                                            \
-        return ::ec::TypeOf<Type_>();                                                                        \
-    }                                                                                                        \
+    static const ::ec::TypeInfo& StaticTypeInfo();                                                           \
+    const ::ec::TypeInfo& GetTypeInfo() const override;                                                      \
                                                                                                              \
 private:                                                                                                     \
     template <class>                                                                                         \

@@ -3,19 +3,20 @@
 // (numbers, text, vectors, colours, rotations as Euler degrees or [x, y, z, w], curves), enumerations (by
 // number, or by name where EnumNames<E> is specialised), records that have a Reflect member, lists,
 // object references (Ref<T>) and assets (std::shared_ptr<T> of an Asset type). Another module adds a field
-// type by specialising FieldIO<T> in the header that declares the type.
+// type by declaring, in the header of the type, a reader that takes the opaque FieldJson (FieldTraits.h)
+//     void ReadField(const FieldJson& j, MinMaxFloat& out, LoadContext& ctx);
+// and defining it in a .cpp that includes this header. Only .cpp files include this header.
 
 #include "AnimationCurve.h"
-#include "Asset.h"
+#include "FieldTraits.h"
 #include "LoadContext.h"
 #include "Math.h"
-#include "Ref.h"
 
 #include <array>
 #include <cmath>
+#include <fmt/format.h>
 #include <limits>
 #include <memory>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -27,52 +28,20 @@ namespace ec {
 
 class GameObject;
 
-// Names of an enumeration's values for scene data, e.g.
-//   template <> struct EnumNames<Mode> { static constexpr std::array<std::pair<int, const char*>, 2>
-//   values{{...}}; };
-template <class E>
-struct EnumNames;
-
-template <class E>
-concept HasEnumNames = requires {
-    EnumNames<E>::values;
-};
-
-// Visitor that the Reflectable concept is tested with.
-struct ReflectProbe {
-    template <class F>
-    void Field(const char*, F&) {}
-    template <class M>
-    void Method(const char*, M) {}
-};
-
-template <class T>
-concept Reflectable = requires(T& t, ReflectProbe& v) {
-    t.Reflect(v);
-};
-
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-
-template <class T>
-struct IsAssetPtr : std::false_type {};
-template <class T>
-requires std::is_base_of_v<Asset, T>
-struct IsAssetPtr<std::shared_ptr<T>> : std::true_type {
-};
-
 // Defined in GameObject.h: the target of a reference of type T on a resolved object.
 template <class T>
 T* ReferenceTargetAs(GameObject* go);
 
 std::string JsonTypeName(const nlohmann::json& j);
+
+struct FieldJson {
+    const nlohmann::json& value;
+};
+
+template <class T>
+concept HasReadField = requires(const FieldJson& j, T& out, LoadContext& ctx) {
+    ReadField(j, out, ctx);
+};
 
 template <class T>
 struct FieldIO {
@@ -121,7 +90,9 @@ void ReadRecord(const nlohmann::json& j, T& out, LoadContext& ctx);
 
 template <class T>
 void FieldIO<T>::Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (HasReadField<T>) {
+        ReadField(FieldJson{j}, out, ctx);
+    } else if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean())
             ctx.Fail("expected true or false, got " + JsonTypeName(j));
         out = j.get<bool>();

@@ -2,7 +2,7 @@
 // KeyCode: the keys the game and its developer tools ask about. Mouse buttons are asked about through
 // Input's mouse-button queries, not as keys.
 
-#include "FieldIO.h"
+#include "FieldTraits.h"
 
 #include <string_view>
 #include <vector>

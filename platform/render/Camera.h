@@ -14,7 +14,7 @@
 // (540x960 headless).
 
 #include "Component.h"
-#include "FieldIO.h"
+#include "FieldTraits.h"
 #include "Math.h"
 #include "Ray.h"
 #include "RenderTexture.h"

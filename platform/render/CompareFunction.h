@@ -2,7 +2,7 @@
 // Comparison functions for depth and stencil tests, numbered as material properties such as
 // "_StencilComp" carry them (6 is "not equal").
 
-#include "FieldIO.h"
+#include "FieldTraits.h"
 
 #include <array>
 #include <utility>

@@ -4,7 +4,8 @@
 // kinds are accepted in scene data and not drawn yet.
 
 #include "Component.h"
-#include "FieldIO.h"
+#include "FieldTraits.h"
+#include "Math.h"
 #include "TypeInfo.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // take it. Scene data writes a constant as a colour ("#FFFFFF") and a range as a list of two
 // (["#FFFFFF", "#FF000080"]).
 
-#include "FieldIO.h"
+#include "FieldTraits.h"
 #include "Math.h"
 
 namespace ec {
@@ -18,18 +18,6 @@ struct MinMaxColor {
     Color Evaluate(float t) const { return Color::Lerp(min, max, t); }
 };
 
-template <>
-struct FieldIO<MinMaxColor> {
-    static void Read(const nlohmann::json& j, MinMaxColor& out, LoadContext& ctx) {
-        if (j.is_array() && j.size() == 2 && !j[0].is_number()) {
-            FieldIO<Color>::Read(j[0], out.min, ctx);
-            FieldIO<Color>::Read(j[1], out.max, ctx);
-        } else {
-            Color c;
-            FieldIO<Color>::Read(j, c, ctx);
-            out = c;
-        }
-    }
-};
+void ReadField(const FieldJson& j, MinMaxColor& out, LoadContext& ctx);
 
 } // namespace ec

@@ -2,7 +2,7 @@
 // MinMaxFloat: a number that is either a constant or drawn at random between two ends, as particle
 // settings take it. Scene data writes a constant as a number (2) and a range as a list ([1, 2]).
 
-#include "FieldIO.h"
+#include "FieldTraits.h"
 #include "Math.h"
 
 namespace ec {
@@ -19,18 +19,7 @@ struct MinMaxFloat {
     float constant() const { return max; }
 };
 
-template <>
-struct FieldIO<MinMaxFloat> {
-    static void Read(const nlohmann::json& j, MinMaxFloat& out, LoadContext& ctx) {
-        if (j.is_array()) {
-            auto v = detail::ReadFloats<2>(j, ctx, "a range [min, max]");
-            out = {v[0], v[1]};
-        } else {
-            float c = 0;
-            detail::ReadNumber(j, c, ctx);
-            out = c;
-        }
-    }
-};
+// Scene data: a number or [min, max].
+void ReadField(const FieldJson& j, MinMaxFloat& out, LoadContext& ctx);
 
 } // namespace ec

@@ -4,6 +4,7 @@
 // one the ambient light is Ambient()'s default (a soft grey-blue).
 
 #include "Component.h"
+#include "Math.h"
 #include "TypeInfo.h"
 
 namespace ec {

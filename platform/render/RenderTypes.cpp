@@ -1,5 +1,6 @@
 #include "RenderTypes.h"
 
+#include "AssetLoaders.h"
 #include "AssetStore.h"
 #include "Camera.h"
 #include "DataFile.h"
@@ -12,16 +13,29 @@
 #include "ParticleSystem.h"
 #include "RenderSettings.h"
 #include "RenderTexture.h"
+#include "RendererComponent.h"
 #include "SkinnedMeshRenderer.h"
 #include "SpriteRenderer.h"
 #include "Texture2D.h"
 #include "TrailRenderer.h"
+#include "TypeBuilder.h"
 #include "TypeInfo.h"
 
 #include <filesystem>
 #include <optional>
 
 namespace ec {
+
+EC_DEFINE_TYPE(Camera)
+EC_DEFINE_TYPE(Light)
+EC_DEFINE_TYPE(MeshFilter)
+EC_DEFINE_TYPE(MeshRenderer)
+EC_DEFINE_TYPE(ParticleSystem)
+EC_DEFINE_TYPE(RenderSettings)
+EC_DEFINE_TYPE(RendererComponent)
+EC_DEFINE_TYPE(SkinnedMeshRenderer)
+EC_DEFINE_TYPE(SpriteRenderer)
+EC_DEFINE_TYPE(TrailRenderer)
 
 namespace {
 template <class E>

@@ -11,6 +11,7 @@
 #include "MaterialValue.h"
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

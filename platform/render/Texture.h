@@ -4,8 +4,9 @@
 // the CPU; RenderTexture lives only on the GPU (a camera or a full-screen pass draws into it).
 
 #include "Asset.h"
-#include "FieldIO.h"
+#include "FieldTraits.h"
 #include "GpuResource.h"
+#include "Math.h"
 
 #include <array>
 #include <cstdint>

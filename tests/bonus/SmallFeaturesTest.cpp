@@ -6,6 +6,7 @@
 #include "Input.h"
 #include "RectTransform.h"
 #include "Screen.h"
+#include "TypeBuilder.h"
 #include "bonus/ClickBoost.h"
 #include "bonus/EarningItem.h"
 #include "bonus/Minigame.h"
@@ -151,6 +152,8 @@ TEST_F(EarningItemTest, ShowsTheAmountPlaysShowAndGoesAfterOneSecond) {
     RunSeconds(0.2f);
     EXPECT_FALSE(handle);
 }
+
+EC_DEFINE_TYPE(CountingGame)
 
 } // namespace
 } // namespace ec::test

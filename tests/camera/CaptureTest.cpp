@@ -3,6 +3,7 @@
 #include "MeshRenderer.h"
 #include "PixelReadback.h"
 #include "RawImage.h"
+#include "TypeBuilder.h"
 #include "camera/CameraShot.h"
 #include "camera/Test.h"
 
@@ -161,6 +162,8 @@ TEST_F(CaptureTest, TestWithoutADisplayOnAFullSizeScreenCutsTheWholeSpriteRectan
     ASSERT_NE(image.overrideSprite, nullptr);
     EXPECT_EQ(image.overrideSprite->rect, (Rect{0, 0, 1080, 1920}));
 }
+
+EC_DEFINE_TYPE(SwitchOff)
 
 } // namespace
 } // namespace ec::test

@@ -1,6 +1,7 @@
 #include "SpriteShape.h"
 
 #include "CanvasFixture.h"
+#include "LoadContext.h"
 #include "ShapeSprite.h"
 #include "UiAtlas.h"
 

@@ -1,6 +1,7 @@
 #include "AssetStore.h"
 #include "SceneTest.h"
 #include "TestComponents.h"
+#include "TypeBuilder.h"
 
 namespace ec::test {
 
@@ -216,6 +217,9 @@ TEST_F(LifecycleTest, MethodsAreCalledByName) {
     EXPECT_EQ(J(), (std::vector<std::string>{"r.Ping", "r.Add3"}));
     EXPECT_EQ(r.GetTypeInfo().FindMethod("Nope"), nullptr);
 }
+
+EC_DEFINE_TYPE(RoutineStarter)
+EC_DEFINE_TYPE(SpawnInUpdate)
 
 } // namespace
 } // namespace ec::test

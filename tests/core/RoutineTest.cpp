@@ -1,4 +1,5 @@
 #include "SceneTest.h"
+#include "TypeBuilder.h"
 
 namespace ec::test {
 namespace {
@@ -122,7 +123,8 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
     RunFrames(1);
     owner.StartCoroutine(Parent(&trace));
     RunFrames(1);
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"parent begin", "child begin", "child end", "parent end@2"}));
+    EXPECT_EQ(Steps(),
+              (std::vector<std::string>{"parent begin", "child begin", "child end", "parent end@2"}));
 }
 
 TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {
@@ -138,6 +140,8 @@ TEST_F(RoutineTest, InactiveObjectCannotStartRoutines) {
     EXPECT_FALSE(owner.StartCoroutine(Endless(&trace)));
     EXPECT_TRUE(Steps().empty());
 }
+
+EC_DEFINE_TYPE(Owner)
 
 } // namespace
 } // namespace ec::test

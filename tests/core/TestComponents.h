@@ -1,6 +1,7 @@
 #pragma once
 // Small components the core tests share: a recorder of hooks, and a component with one field of each kind.
 
+#include "AnimationCurve.h"
 #include "Engine.h"
 #include "Routine.h"
 

@@ -3,6 +3,7 @@
 #include "economy/UpgradeSystem.h"
 
 #include "EconomyTest.h"
+#include "TypeBuilder.h"
 #include "economy/MainData.h"
 #include "economy/OutlookSwitch.h"
 #include "economy/PrefsStore.h"
@@ -222,6 +223,8 @@ TEST_F(UpgradePanelLinkTest, TheInterfaceSuppliesButtonsListenersAndThePanel) {
     upgrades.ShowPanel();
     EXPECT_EQ(panelCalls, (std::vector<std::pair<bool, bool>>{{true, false}}));
 }
+
+EC_DEFINE_TYPE(FakeOutlook)
 
 } // namespace
 } // namespace ec::test

@@ -1,4 +1,5 @@
 #include "PhysicsTest.h"
+#include "TypeBuilder.h"
 
 #include <cmath>
 #include <functional>
@@ -251,6 +252,8 @@ TEST_F(RigidbodyTest, BadValuesInSceneDataFallBackToTheDefaults) {
     EXPECT_EQ(crate->GetComponent<BoxCollider>()->size, Vector3(1));
     EXPECT_LT(crate->transform().Position().y, 5.0f);
 }
+
+EC_DEFINE_TYPE(StepCounter)
 
 } // namespace
 } // namespace ec::test

@@ -1,4 +1,5 @@
 #include "PhysicsTest.h"
+#include "TypeBuilder.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -197,6 +198,8 @@ TEST_F(TriggerTest, IgnoredLayersDoNotMeetInTriggers) {
     RunFrames(2);
     EXPECT_EQ(probe.Count("enter Ball"), 1);
 }
+
+EC_DEFINE_TYPE(Thrower)
 
 } // namespace
 } // namespace ec::test

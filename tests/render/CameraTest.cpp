@@ -1,5 +1,6 @@
 #include "Camera.h"
 
+#include "LoadContext.h"
 #include "RenderTypes.h"
 #include "SceneTest.h"
 #include "Screen.h"

@@ -6,6 +6,7 @@
 #include "SkinnedMeshRenderer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace ec::test {
 namespace {

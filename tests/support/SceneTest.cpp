@@ -4,6 +4,7 @@
 #include "Random.h"
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace ec::test {
 

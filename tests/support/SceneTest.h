@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace ec::test {

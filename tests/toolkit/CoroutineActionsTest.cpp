@@ -1,6 +1,7 @@
 #include "toolkit/CoroutineActions.h"
 
 #include "ToolkitTest.h"
+#include "TypeBuilder.h"
 
 #include <functional>
 #include <string>
@@ -376,6 +377,8 @@ TEST_F(CoroutineActionsTest, TracesEachOperationWhenTheSwitchIsOn) {
         EXPECT_EQ(Texts(), expected) << c.what;
     }
 }
+
+EC_DEFINE_TYPE(UpdateHook)
 
 } // namespace
 } // namespace ec::test

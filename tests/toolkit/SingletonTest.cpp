@@ -1,6 +1,7 @@
 #include "toolkit/Singleton.h"
 
 #include "ToolkitTest.h"
+#include "TypeBuilder.h"
 #include "toolkit/SingletonBehaviour.h"
 
 #include <string>
@@ -222,6 +223,14 @@ TEST_F(SingletonTest, PlainSingletonRegistersTheFirstAndRemovesLaterCopiesSilent
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(journal, std::vector<std::string>{"First.Spawner.Initialize"});
 }
+
+EC_DEFINE_TYPE(LineManager)
+EC_DEFINE_TYPE(SilentManager)
+EC_DEFINE_TYPE(FlaggedManager)
+EC_DEFINE_TYPE(UncheckedManager)
+EC_DEFINE_TYPE(CustomManager)
+EC_DEFINE_TYPE(EarlyReader)
+EC_DEFINE_TYPE(Spawner)
 
 } // namespace
 } // namespace ec::test

@@ -1,6 +1,7 @@
 #include "toolkit/CollectorScript.h"
 
 #include "InterfaceTest.h"
+#include "TypeBuilder.h"
 
 namespace ec::test {
 namespace {
@@ -208,6 +209,8 @@ TEST_F(CollectorScriptTest, EveryCreationHookIndexesAndTracesWhenAsked) {
         << "no duplicate check: the registered collector indexes again";
     EXPECT_NE(c.GetSceneGameObject("Second"), nullptr);
 }
+
+EC_DEFINE_TYPE(Marker)
 
 } // namespace
 } // namespace ec::test

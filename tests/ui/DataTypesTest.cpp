@@ -1,6 +1,7 @@
 #include "toolkit/DataTypes.h"
 
 #include "InterfaceTest.h"
+#include "TypeBuilder.h"
 #include "toolkit/ButtonString.h"
 #include "toolkit/GameObjectString.h"
 #include "toolkit/ImageString.h"
@@ -316,6 +317,10 @@ TEST_F(DataTypesTest, LoadsNothingWithoutACollector) {
     DataTypes::FindByNamesAll(h);
     EXPECT_FALSE(h.m_playButton.Value);
 }
+
+EC_DEFINE_TYPE(Tag)
+EC_DEFINE_TYPE(Holder)
+EC_DEFINE_TYPE(DerivedHolder)
 
 } // namespace
 } // namespace ec::test

@@ -1,5 +1,6 @@
 #include "prototypes/arena/ArenaTypes.h"
 
+#include "TypeBuilder.h"
 #include "prototypes/arena/ArenaDriver.h"
 #include "prototypes/arena/EnemyBase.h"
 #include "prototypes/arena/EnemyCreator.h"
@@ -8,6 +9,13 @@
 #include "prototypes/arena/FirstPersonPlayerCreator.h"
 
 namespace ec {
+
+EC_DEFINE_TYPE(ArenaDriver)
+EC_DEFINE_TYPE(EnemyBase)
+EC_DEFINE_TYPE(EnemyCreator)
+EC_DEFINE_TYPE(EnvironmentCreator)
+EC_DEFINE_TYPE(FirstPersonPlayer)
+EC_DEFINE_TYPE(FirstPersonPlayerCreator)
 
 void RegisterArenaTypes() {
     TypeRegistry::Register<ArenaDriver>();

@@ -1,5 +1,6 @@
 #include "prototypes/physics/PhysicsDemoTypes.h"
 
+#include "TypeBuilder.h"
 #include "prototypes/physics/CreateBoxColliderByInternals.h"
 #include "prototypes/physics/ParticleSystemPhysicsDemo.h"
 #include "prototypes/physics/PhysicsDemo.h"
@@ -9,6 +10,14 @@
 #include "prototypes/physics/TestCorExecOrder.h"
 
 namespace ec {
+
+EC_DEFINE_TYPE(CreateBoxColliderByInternals)
+EC_DEFINE_TYPE(ParticleSystemPhysicsDemo)
+EC_DEFINE_TYPE(PhysicsDemo)
+EC_DEFINE_TYPE(PhysicsDemoDriver)
+EC_DEFINE_TYPE(PingPongPhysic)
+EC_DEFINE_TYPE(TestAnimator)
+EC_DEFINE_TYPE(TestCorExecOrder)
 
 void RegisterPhysicsDemoTypes() {
     TypeRegistry::Register<CreateBoxColliderByInternals>();

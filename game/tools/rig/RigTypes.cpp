@@ -1,5 +1,6 @@
 #include "tools/rig/RigTypes.h"
 
+#include "TypeBuilder.h"
 #include "tools/rig/Bone.h"
 #include "tools/rig/BoneCalculator.h"
 #include "tools/rig/CenterOfMesh.h"
@@ -18,6 +19,23 @@
 #include "tools/rig/SpecialRotationHandle.h"
 
 namespace ec {
+
+EC_DEFINE_TYPE(Bone)
+EC_DEFINE_TYPE(BoneCalculator)
+EC_DEFINE_TYPE(CenterOfMesh)
+EC_DEFINE_TYPE(CharacterChecker)
+EC_DEFINE_TYPE(ControllBonesScript)
+EC_DEFINE_TYPE(EasyConstrait)
+EC_DEFINE_TYPE(FromToRot)
+EC_DEFINE_TYPE(IKTest)
+EC_DEFINE_TYPE(PeriodicPush)
+EC_DEFINE_TYPE(QAnimator)
+EC_DEFINE_TYPE(QBone)
+EC_DEFINE_TYPE(QRemover)
+EC_DEFINE_TYPE(SimpleRememberTr)
+EC_DEFINE_TYPE(SkeletonDraw)
+EC_DEFINE_TYPE(SkinnedMeshAddon)
+EC_DEFINE_TYPE(SpecialRotationHandle)
 
 void RegisterRigTypes() {
     TypeRegistry::Register<QBone>();

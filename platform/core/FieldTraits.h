@@ -1,0 +1,68 @@
+#pragma once
+// What reflection needs to know about field types, without the JSON library: which types are records (they
+// have a Reflect member), references, lists and assets, and the names of enumeration values. Headers that
+// declare components include this (through TypeInfo.h); the scene-data side of reflection (FieldIO.h,
+// TypeBuilder.h) is included only by the .cpp files that build type information.
+
+#include "Asset.h"
+#include "Ref.h"
+
+#include <array>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace ec {
+
+class LoadContext;
+
+// A JSON value handed to a field reader. It is opaque here so that a header can declare a reader for its
+// own field type without the JSON library:
+//     void ReadField(const FieldJson& j, MinMaxFloat& out, LoadContext& ctx); // defined in a .cpp
+// FieldIO.h defines it and calls such a ReadField (found by argument-dependent lookup) before its own
+// rules.
+struct FieldJson;
+
+// Names of an enumeration's values for scene data, e.g.
+//   template <> struct EnumNames<Mode> { static constexpr std::array<std::pair<int, const char*>, 2>
+//   values{{...}}; };
+template <class E>
+struct EnumNames;
+
+template <class E>
+concept HasEnumNames = requires {
+    EnumNames<E>::values;
+};
+
+// Visitor that the Reflectable concept is tested with.
+struct ReflectProbe {
+    template <class F>
+    void Field(const char*, F&) {}
+    template <class M>
+    void Method(const char*, M) {}
+};
+
+template <class T>
+concept Reflectable = requires(T& t, ReflectProbe& v) {
+    t.Reflect(v);
+};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsAssetPtr : std::false_type {};
+template <class T>
+requires std::is_base_of_v<Asset, T>
+struct IsAssetPtr<std::shared_ptr<T>> : std::true_type {
+};
+
+} // namespace ec

@@ -1,0 +1,244 @@
+#pragma once
+// The scene-data side of reflection: generates a component type's TypeInfo from its Reflect list. Include
+// it only in .cpp files. Each module's *Types.cpp builds the type information of its components once,
+// beside their registration:
+//
+//     EC_DEFINE_TYPE(Spinner)
+//     void RegisterSpinnerTypes() { TypeRegistry::Register<Spinner>(); }
+//
+// A component class whose EC_DEFINE_TYPE is missing fails to link with "undefined reference to
+// Spinner::StaticTypeInfo()".
+
+#include "FieldIO.h"
+#include "TypeInfo.h"
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+namespace ec {
+
+// ---- visitors that the builder instantiates for each type ------------------------------------------------
+
+// Copies each field from the same place in another object of the same type.
+class CopyVisitor {
+public:
+    CopyVisitor(const void* srcBase, void* dstBase)
+        : src(static_cast<const char*>(srcBase)), dst(static_cast<char*>(dstBase)) {}
+    template <class F>
+    void Field(const char*, F& field) {
+        auto offset = reinterpret_cast<char*>(&field) - dst;
+        field = *reinterpret_cast<const F*>(src + offset);
+    }
+    template <class M>
+    void Method(const char*, M) {}
+
+private:
+    const char* src;
+    char* dst;
+};
+
+template <class F, class Fn>
+void VisitRefsIn(F& field, const Fn& fn);
+
+struct RefVisitor {
+    const std::function<void(RefBase&)>& fn;
+    template <class F>
+    void Field(const char*, F& field) {
+        VisitRefsIn(field, fn);
+    }
+    template <class M>
+    void Method(const char*, M) {}
+};
+
+template <class F, class Fn>
+void VisitRefsIn(F& field, const Fn& fn) {
+    if constexpr (IsRef<F>::value) {
+        fn(static_cast<RefBase&>(field));
+    } else if constexpr (IsVector<F>::value) {
+        if constexpr (!std::is_arithmetic_v<typename F::value_type>)
+            for (auto& e : field)
+                VisitRefsIn(e, fn);
+    } else if constexpr (Reflectable<F>) {
+        RefVisitor v{fn};
+        field.Reflect(v);
+    }
+}
+
+template <class F>
+void WalkField(const char* name, F& field, const FieldWalkFn& fn);
+
+struct WalkVisitor {
+    const FieldWalkFn& fn;
+    template <class F>
+    void Field(const char* name, F& field) {
+        WalkField(name, field, fn);
+    }
+    template <class M>
+    void Method(const char*, M) {}
+};
+
+template <class F>
+void WalkField(const char* name, F& field, const FieldWalkFn& fn) {
+    fn(name, typeid(F), &field);
+    if constexpr (IsVector<F>::value) {
+        if constexpr (!std::is_arithmetic_v<typename F::value_type>)
+            for (auto& e : field)
+                WalkField(name, e, fn);
+    } else if constexpr (Reflectable<F>) {
+        WalkVisitor v{fn};
+        field.Reflect(v);
+    }
+}
+
+namespace detail {
+template <class C, class M, class... A>
+std::function<void(Component&, const MethodArg&)> MakeInvokerFor(M m) {
+    return [m](Component& c, const MethodArg& arg) {
+        auto& self = static_cast<C&>(c);
+        if constexpr (sizeof...(A) == 0) {
+            (void)arg;
+            (self.*m)();
+        } else {
+            static_assert(sizeof...(A) == 1, "operations called by name take at most one argument");
+            using Arg = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
+            if constexpr (std::is_same_v<Arg, bool>) {
+                bool v = std::holds_alternative<bool>(arg)  ? std::get<bool>(arg)
+                         : std::holds_alternative<int>(arg) ? std::get<int>(arg) != 0
+                                                            : false;
+                (self.*m)(v);
+            } else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>) {
+                int v = std::holds_alternative<int>(arg)     ? std::get<int>(arg)
+                        : std::holds_alternative<float>(arg) ? static_cast<int>(std::get<float>(arg))
+                                                             : 0;
+                (self.*m)(static_cast<Arg>(v));
+            } else if constexpr (std::is_floating_point_v<Arg>) {
+                float v = std::holds_alternative<float>(arg) ? std::get<float>(arg)
+                          : std::holds_alternative<int>(arg) ? static_cast<float>(std::get<int>(arg))
+                                                             : 0.0f;
+                (self.*m)(v);
+            } else if constexpr (std::is_same_v<Arg, std::string>) {
+                (self.*m)(std::holds_alternative<std::string>(arg) ? std::get<std::string>(arg)
+                                                                   : std::string());
+            } else {
+                static_assert(sizeof(Arg) == 0, "unsupported argument type for an operation called by name");
+            }
+        }
+    };
+}
+
+template <class C, class R, class... A>
+std::function<void(Component&, const MethodArg&)> MakeInvoker(R (C::*m)(A...)) {
+    return MakeInvokerFor<C, decltype(m), A...>(m);
+}
+
+// A const operation is called the same way; results are dropped.
+template <class C, class R, class... A>
+std::function<void(Component&, const MethodArg&)> MakeInvoker(R (C::*m)(A...) const) {
+    return MakeInvokerFor<C, decltype(m), A...>(m);
+}
+
+struct MethodCollector {
+    std::vector<MethodInfo>& out;
+    template <class F>
+    void Field(const char*, F&) {}
+    template <class M>
+    void Method(const char* name, M m) {
+        out.push_back({name, MakeInvoker(m)});
+    }
+};
+
+template <class T>
+concept HasStaticDebug = requires {
+    { T::isDebug } -> std::convertible_to<bool>;
+}
+&&std::is_same_v<decltype(&T::isDebug), bool*>;
+} // namespace detail
+
+// A base class declared with EC_COMPONENT has its own built type information; a class template used as a
+// base (SingletonBehaviour<T>) has none of its own and is built here, once per instantiation.
+template <class U>
+concept DeclaresTypeInfo = requires {
+    typename U::ReflectedType;
+}
+&&std::is_same_v<typename U::ReflectedType, U>;
+
+template <class U>
+const TypeInfo& BaseTypeOf() {
+    if constexpr (DeclaresTypeInfo<U>) {
+        return U::StaticTypeInfo();
+    } else {
+        static const TypeInfo info = TypeInfoBuilder<U>::Build();
+        return info;
+    }
+}
+
+template <class T>
+TypeInfo TypeInfoBuilder<T>::Build() {
+    TypeInfo info;
+    info.name = T::kTypeName;
+    if constexpr (!std::is_same_v<typename T::Super, Component> &&
+                  !std::is_same_v<typename T::Super, Behaviour>)
+        info.base = &BaseTypeOf<typename T::Super>();
+    if constexpr (!std::is_abstract_v<T>)
+        info.create = []() -> std::unique_ptr<Component> {
+            return std::make_unique<T>();
+        };
+    info.read = [](Component& c, const FieldJson& fields, LoadContext& ctx) {
+        const nlohmann::json& j = fields.value;
+        auto& self = static_cast<T&>(c);
+        JsonReadVisitor v(j, ctx);
+        ReflectAll(self, v);
+        FieldNameVisitor names;
+        ReflectAll(self, names);
+        v.CheckAllUsed(names.names);
+    };
+    info.copyFields = [](Component& dst, const Component& src) {
+        CopyVisitor v(&static_cast<const T&>(src), &static_cast<T&>(dst));
+        ReflectAll(static_cast<T&>(dst), v);
+    };
+    info.walkRefs = [](Component& c, const std::function<void(RefBase&)>& fn) {
+        RefVisitor v{fn};
+        ReflectAll(static_cast<T&>(c), v);
+    };
+    info.walkFields = [](Component& c, const FieldWalkFn& fn) {
+        WalkVisitor v{fn};
+        ReflectAll(static_cast<T&>(c), v);
+    };
+    if constexpr (!std::is_abstract_v<T>) {
+        // Names and operations are read off a default instance.
+        T probe;
+        detail::MethodCollector mc{info.methods};
+        ReflectAll(probe, mc);
+        FieldNameVisitor names;
+        ReflectAll(probe, names);
+        info.fieldNames = std::move(names.names);
+    }
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        info.hooks |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        info.hooks |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        info.hooks |= kHookFixedUpdate;
+    if constexpr (detail::HasStaticDebug<T>)
+        info.debugSwitch = &T::isDebug;
+    return info;
+}
+
+} // namespace ec
+
+// Builds the type information of a component type declared with EC_COMPONENT. Write it at namespace scope
+// in one .cpp of the type's module, in a namespace that encloses the type (or with its qualified name).
+#define EC_DEFINE_TYPE(Type_)                                                                                \
+    const ::ec::TypeInfo& Type_::StaticTypeInfo() {                                                          \
+        static const ::ec::TypeInfo info = ::ec::TypeInfoBuilder<Type_>::Build();                            \
+        return info;                                                                                         \
+    }                                                                                                        \
+    const ::ec::TypeInfo& Type_::GetTypeInfo() const {                                                       \
+        return StaticTypeInfo();                                                                             \
+    }

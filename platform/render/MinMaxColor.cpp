@@ -1,0 +1,19 @@
+#include "MinMaxColor.h"
+
+#include "FieldIO.h"
+
+namespace ec {
+
+void ReadField(const FieldJson& field, MinMaxColor& out, LoadContext& ctx) {
+    const nlohmann::json& j = field.value;
+    if (j.is_array() && j.size() == 2 && !j[0].is_number()) {
+        FieldIO<Color>::Read(j[0], out.min, ctx);
+        FieldIO<Color>::Read(j[1], out.max, ctx);
+    } else {
+        Color c;
+        FieldIO<Color>::Read(j, c, ctx);
+        out = c;
+    }
+}
+
+} // namespace ec
