@@ -15,6 +15,7 @@
 // A target that disappears drops its request without a callback. Callbacks run inside the per-frame pass;
 // one that throws is logged and the pass goes on.
 
+#include "AnimationCurve.h"
 #include "Engine.h"
 #include "toolkit/SingletonBehaviour.h"
 

@@ -1,7 +1,6 @@
 #include "prototypes/traffic/TrafficTypes.h"
 
 #include "TypeBuilder.h"
-
 #include "prototypes/traffic/Car.h"
 #include "prototypes/traffic/TrafficController.h"
 #include "prototypes/traffic/TrafficRoad.h"
@@ -11,7 +10,6 @@ namespace ec {
 EC_DEFINE_TYPE(Car)
 EC_DEFINE_TYPE(TrafficController)
 EC_DEFINE_TYPE(TrafficRoad)
-
 
 void RegisterTrafficTypes() {
     TypeRegistry::Register<Car>();
