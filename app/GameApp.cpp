@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include "AllTypes.h"
 #include "AssetStore.h"
 #include "Clock.h"
 #include "Engine.h"

@@ -9,7 +9,4 @@ namespace ec {
 
 int RunGame(const Options& options);
 
-// Registers the component types of every module (the scene loader creates components by type name).
-void RegisterAllTypes();
-
 } // namespace ec

@@ -2,26 +2,18 @@
 // (reported as game seconds per CPU second), creating a level from its template, and the peak memory of
 // the process after the matches.
 
-#include "AnimationTypes.h"
+#include "AllTypes.h"
 #include "AssetStore.h"
-#include "CanvasTypes.h"
 #include "Engine.h"
 #include "Input.h"
 #include "KeyValueStore.h"
 #include "Log.h"
 #include "Physics.h"
-#include "PhysicsTypes.h"
 #include "PublisherSdk.h"
 #include "Random.h"
-#include "RenderTypes.h"
-#include "ads/AdsTypes.h"
 #include "economy/CacheUtil.h"
-#include "economy/EconomyTypes.h"
 #include "flow/AutoPlayer.h"
 #include "flow/LevelManager.h"
-#include "flow/RaceTypes.h"
-#include "toolkit/ToolkitTypes.h"
-#include "ui/InterfaceTypes.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -55,15 +47,7 @@ class Game {
 public:
     explicit Game(uint64_t seed) {
         static bool registered = [] {
-            RegisterPhysicsTypes();
-            RegisterRenderTypes();
-            RegisterAnimationTypes();
-            RegisterCanvasTypes();
-            RegisterToolkitTypes();
-            RegisterEconomyTypes();
-            RegisterAdsTypes();
-            RegisterInterfaceTypes();
-            RegisterRaceTypes();
+            RegisterAllTypes();
             Log::ClearSinks(); // traces and match lines would only slow the loop down
             return true;
         }();

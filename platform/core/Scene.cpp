@@ -43,10 +43,11 @@ void Scene::AdoptAll(std::vector<std::unique_ptr<GameObject>> trees) {
 }
 
 void Scene::StepSystems(float dt) {
-    for (auto& [type, system] : systems)
-        system->FixedStep(dt);
-    for (auto& [type, system] : systems)
-        system->AfterFixedStep();
+    // By index: a step may make another system, which then steps from the next pass on.
+    for (size_t i = 0; i < systems.size(); ++i)
+        systems[i]->FixedStep(dt);
+    for (size_t i = 0; i < systems.size(); ++i)
+        systems[i]->AfterFixedStep();
 }
 
 void Scene::DestroyAll() {
@@ -56,6 +57,7 @@ void Scene::DestroyAll() {
             life.DestroyNow(*roots.back());
     }
     roots.clear();
+    systemIndex.clear();
     systems.clear();
 }
 

@@ -42,18 +42,23 @@ public:
     // every object of the scene (as the scene loader needs).
     void AdoptAll(std::vector<std::unique_ptr<GameObject>> trees);
 
+    // The scene's system of type T, made on first use. Systems step in the order they were made.
     template <class T>
     T& System() {
-        auto it = systems.find(typeid(T));
-        if (it == systems.end())
-            it = systems.emplace(typeid(T), std::make_unique<T>(*this)).first;
-        return static_cast<T&>(*it->second);
+        if (T* found = FindSystem<T>())
+            return *found;
+        auto system = std::make_unique<T>(*this);
+        T& made = *system;
+        systemIndex.emplace(typeid(T), &made);
+        systems.push_back(std::move(system));
+        return made;
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systems.find(typeid(T));
-        return it == systems.end() ? nullptr : static_cast<T*>(it->second.get());
+        auto it = systemIndex.find(typeid(T));
+        return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // Every system's FixedStep, then every system's AfterFixedStep, each pass in the order of making.
     void StepSystems(float dt);
 
     // Depth first over the roots in order.
@@ -75,7 +80,8 @@ private:
     std::string name;
     int buildIndex;
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems;
+    std::vector<std::unique_ptr<SceneSystem>> systems; // in the order they were made
+    std::unordered_map<std::type_index, SceneSystem*> systemIndex;
 };
 
 } // namespace ec

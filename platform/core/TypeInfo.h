@@ -70,6 +70,8 @@ public:
     static void Register() {
         Add(TypeOf<T>());
     }
+    // Registering the same type again does nothing; another type under a registered name throws
+    // std::logic_error.
     static void Add(const TypeInfo& info);
     static const TypeInfo* Find(std::string_view name);
     static std::vector<const TypeInfo*> All();

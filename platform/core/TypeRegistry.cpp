@@ -1,6 +1,8 @@
 #include "TypeInfo.h"
 
+#include <fmt/format.h>
 #include <map>
+#include <stdexcept>
 
 namespace ec {
 
@@ -27,7 +29,13 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 }
 
 void TypeRegistry::Add(const TypeInfo& info) {
-    Types()[info.name] = &info;
+    // Registering a type again is harmless (every fixture registers its modules); a second type under a
+    // taken name would silently change what scene data creates.
+    auto [it, added] = Types().emplace(info.name, &info);
+    if (!added && it->second != &info)
+        throw std::logic_error(fmt::format(
+            "TypeRegistry: two component types are registered as \"{}\"; give one of them another name",
+            info.name));
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {

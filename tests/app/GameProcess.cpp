@@ -23,17 +23,23 @@ std::string GameRun::Describe() const {
 GameRun RunGame(const std::vector<std::string>& arguments, const std::function<void()>& inChild,
                 double timeoutSeconds) {
     GameRun run;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
+    int errPipe[2];
+    int outPipe[2];
+    if (pipe2(errPipe, O_CLOEXEC) != 0)
         return run;
+    if (pipe2(outPipe, O_CLOEXEC) != 0) {
+        close(errPipe[0]);
+        close(errPipe[1]);
+        return run;
+    }
     pid_t pid = fork();
     if (pid < 0)
         return run;
     if (pid == 0) {
         int null = open("/dev/null", O_RDWR);
         dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
+        dup2(outPipe[1], STDOUT_FILENO);
+        dup2(errPipe[1], STDERR_FILENO);
         if (inChild)
             inChild();
         std::vector<std::string> all{EDGECART_EXECUTABLE};
@@ -45,10 +51,15 @@ GameRun RunGame(const std::vector<std::string>& arguments, const std::function<v
         execv(argv[0], argv.data());
         _exit(127);
     }
-    close(fds[1]);
+    close(errPipe[1]);
+    close(outPipe[1]);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     char buffer[4096];
-    for (;;) {
+    // Both pipes are read as they fill, so a child writing much to one never blocks on the other.
+    pollfd streams[2] = {{errPipe[0], POLLIN, 0}, {outPipe[0], POLLIN, 0}};
+    std::string* into[2] = {&run.errors, &run.output};
+    int openStreams = 2;
+    while (openStreams > 0) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                           std::chrono::steady_clock::now());
         if (left.count() <= 0) {
@@ -56,20 +67,25 @@ GameRun RunGame(const std::vector<std::string>& arguments, const std::function<v
             kill(pid, SIGKILL);
             break;
         }
-        pollfd wait{fds[0], POLLIN, 0};
-        int ready = poll(&wait, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
+        int ready = poll(streams, 2, static_cast<int>(left.count()));
         if (ready <= 0)
             continue;
-        ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        run.errors.append(buffer, static_cast<size_t>(n));
+        for (int i = 0; i < 2; ++i) {
+            if (streams[i].fd < 0 || !(streams[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            ssize_t n = read(streams[i].fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                streams[i].fd = -1; // poll skips negative descriptors
+                --openStreams;
+                continue;
+            }
+            into[i]->append(buffer, static_cast<size_t>(n));
+        }
     }
-    close(fds[0]);
+    close(errPipe[0]);
+    close(outPipe[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     run.exited = WIFEXITED(status);

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built edgecart executable as a child process and collects how it ended and what it wrote to
-// standard error. A run that takes longer than its time-out is killed and reported as such.
+// standard error and standard output. A run that takes longer than its time-out is killed and reported as
+// such.
 
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@ struct GameRun {
     int signal = 0;      // the signal that ended it
     bool timedOut = false;
     std::string errors; // standard error
+    std::string output; // standard output
 
     std::string Describe() const;
 };

@@ -1,6 +1,9 @@
 #include "AssetStore.h"
 #include "SceneTest.h"
 #include "TestComponents.h"
+#include "TypeBuilder.h"
+
+#include <stdexcept>
 
 namespace ec::test {
 namespace {
@@ -19,6 +22,34 @@ protected:
         return "";
     }
 };
+
+// Two component classes that scene data would both call "Twin".
+namespace first {
+class Twin : public Behaviour {
+    EC_COMPONENT(Twin, Behaviour)
+};
+EC_DEFINE_TYPE(Twin)
+} // namespace first
+namespace second {
+class Twin : public Behaviour {
+    EC_COMPONENT(Twin, Behaviour)
+};
+EC_DEFINE_TYPE(Twin)
+} // namespace second
+
+TEST_F(CloneAndLoadTest, RegistryRefusesASecondTypeUnderATakenName) {
+    TypeRegistry::Register<first::Twin>();
+    TypeRegistry::Register<first::Twin>(); // again: nothing changes
+    try {
+        TypeRegistry::Register<second::Twin>();
+        FAIL() << "a second type under the name Twin was accepted";
+    } catch (const std::logic_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "TypeRegistry: two component types are registered as \"Twin\"; give one "
+                  "of them another name");
+    }
+    EXPECT_EQ(TypeRegistry::Find("Twin"), &TypeOf<first::Twin>());
+}
 
 TEST_F(CloneAndLoadTest, InstantiateCopiesFieldsAndRepointsInnerHandles) {
     GameObject& outside = Create("Outside");

@@ -5,11 +5,6 @@
 
 namespace ec::test {
 
-void RegisterTestComponents() {
-    TypeRegistry::Register<Recorder>();
-    TypeRegistry::Register<Holder>();
-}
-
 namespace {
 
 class LifecycleTest : public SceneTest {
@@ -53,6 +48,27 @@ TEST_F(LifecycleTest, FrameRunsHooksInTheDocumentedOrder) {
     std::vector<std::string> expected = {"a.Start",           "routine.start", "a.Update",
                                          "a.LateUpdate",      "a.FixedUpdate", "a.Update",
                                          "routine.nextFrame", "a.LateUpdate",  "routine.endOfFrame"};
+    EXPECT_EQ(J(), expected);
+}
+
+// A scene system that notes its steps in the journal.
+template <char Name>
+class NotingSystem : public SceneSystem {
+public:
+    explicit NotingSystem(Scene&) {}
+    void FixedStep(float) override { Recorder::journal.push_back(std::string(1, Name) + ".FixedStep"); }
+    void AfterFixedStep() override { Recorder::journal.push_back(std::string(1, Name) + ".AfterFixedStep"); }
+};
+
+TEST_F(LifecycleTest, SceneSystemsStepInTheOrderTheyWereMade) {
+    scene().System<NotingSystem<'b'>>();
+    scene().System<NotingSystem<'a'>>();
+    scene().System<NotingSystem<'c'>>();
+    EXPECT_EQ(&scene().System<NotingSystem<'a'>>(), scene().FindSystem<NotingSystem<'a'>>());
+    J().clear();
+    RunFrames(2); // one physics step, in the second frame
+    std::vector<std::string> expected = {"b.FixedStep",      "a.FixedStep",      "c.FixedStep",
+                                         "b.AfterFixedStep", "a.AfterFixedStep", "c.AfterFixedStep"};
     EXPECT_EQ(J(), expected);
 }
 

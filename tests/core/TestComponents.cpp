@@ -8,4 +8,9 @@ namespace ec::test {
 EC_DEFINE_TYPE(Recorder)
 EC_DEFINE_TYPE(Holder)
 
+void RegisterTestComponents() {
+    TypeRegistry::Register<Recorder>();
+    TypeRegistry::Register<Holder>();
+}
+
 } // namespace ec::test

@@ -3,8 +3,8 @@
 // key-value store in a fresh temporary folder (the scenes hold the game's main data), and helpers that
 // load a scene from a JSON value and find a component by object path.
 
+#include "AllTypes.h"
 #include "AssetStore.h"
-#include "GameApp.h"
 #include "KeyValueStore.h"
 #include "SceneTest.h"
 #include "Screen.h"

@@ -1,19 +1,11 @@
 #include "RaceTest.h"
 
-#include "AnimationTypes.h"
-#include "CanvasTypes.h"
+#include "AllTypes.h"
 #include "Haptics.h"
 #include "Physics.h"
-#include "PhysicsTypes.h"
 #include "PublisherSdk.h"
-#include "RenderTypes.h"
 #include "Screen.h"
-#include "ads/AdsTypes.h"
 #include "economy/CacheUtil.h"
-#include "economy/EconomyTypes.h"
-#include "flow/RaceTypes.h"
-#include "toolkit/ToolkitTypes.h"
-#include "ui/InterfaceTypes.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -22,15 +14,7 @@
 namespace ec::test {
 
 RaceTest::RaceTest() {
-    RegisterPhysicsTypes();
-    RegisterRenderTypes();
-    RegisterAnimationTypes();
-    RegisterCanvasTypes();
-    RegisterToolkitTypes();
-    RegisterEconomyTypes();
-    RegisterAdsTypes();
-    RegisterInterfaceTypes();
-    RegisterRaceTypes();
+    RegisterAllTypes();
     Physics::ResetSettings();
     Screen::Set(540, 960, 160);
     Input::Install(*engine);

@@ -1,6 +1,7 @@
+#include "AllTypes.h"
+
 #include "AnimationTypes.h"
 #include "CanvasTypes.h"
-#include "GameApp.h"
 #include "GltfImporter.h"
 #include "PhysicsTypes.h"
 #include "RenderTypes.h"
