@@ -1,6 +1,6 @@
+#include "AllTypes.h"
 #include "Animation.h"
 #include "AssetStore.h"
-#include "GameApp.h"
 #include "Screen.h"
 #include "ToolkitTest.h"
 #include "toolkit/PoolModule.h"
