@@ -58,6 +58,15 @@ std::string DefaultAssetsDir() {
 } // namespace
 
 int RunGame(const Options& o) {
+    // First of all: a stop asked for while the game loads ends it after loading, as any other stop does.
+    // Unblocked too, in case the launcher started us with them blocked.
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
     Log::UseTerminal();
     // The window outlives the engine: the GL renderer the engine owns draws into it until the end.
     std::unique_ptr<Window> window;
@@ -136,9 +145,6 @@ int RunGame(const Options& o) {
     if (o.autoplay)
         AutoPlayer::Install(o.seedGiven ? o.seed : 1);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     // A window with vsync paces itself; headless runs with a fixed frame time run flat out.
@@ -166,10 +172,13 @@ int RunGame(const Options& o) {
         }
     }
     engine.Quit();
+    int status = 0;
     if (!o.screenshot.empty()) {
         std::string error;
-        if (!renderer->SaveLastFrame(o.screenshot, &error))
+        if (!renderer->SaveLastFrame(o.screenshot, &error)) {
             Log::Errorf("--screenshot: {}", error);
+            status = 1;
+        }
     }
 
     if (o.summary) {
@@ -180,7 +189,7 @@ int RunGame(const Options& o) {
         std::printf("%s\n", summary.dump(2).c_str());
     }
     engine.SetRenderer(nullptr); // the GL renderer goes before the window
-    return 0;
+    return status;
 }
 
 } // namespace ec

@@ -6,6 +6,16 @@
 namespace ec {
 
 namespace {
+constexpr float kMinFixedDt = 1e-4f;
+constexpr double kMaxClockOffset = 100.0 * 365 * 24 * 3600;
+
+bool HasControlCharacters(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f)
+            return true;
+    return false;
+}
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -87,8 +97,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--fixed-dt") {
             std::string v = value();
             float dt = 0;
-            if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1)
-                fail("--fixed-dt needs a frame time in seconds between 0 and 1, got '" + v + "'");
+            // Below a tenth of a millisecond the game clock would hardly move: a run bounded by
+            // --seconds would not end.
+            if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt < kMinFixedDt || dt > 1)
+                fail("--fixed-dt needs a frame time in seconds between 0.0001 and 1, got '" + v + "'");
             o.fixedDt = dt;
         } else if (a == "--seed") {
             std::string v = value();
@@ -100,26 +112,36 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.debug = SplitNames(v);
         } else if (a == "--assets") {
             o.assets = value();
+            if (o.assets.empty())
+                fail("--assets needs a folder");
         } else if (a == "--scene") {
             o.scene = value();
+            if (o.scene.empty())
+                fail("--scene needs a file path");
         } else if (a == "--store") {
             o.store = value();
             if (o.store.empty())
                 fail("--store needs a file path");
         } else if (a == "--time-server") {
             o.timeServer = value();
-            if (o.timeServer.rfind("http://", 0) != 0 && o.timeServer.rfind("https://", 0) != 0)
+            bool web = o.timeServer.starts_with("http://") || o.timeServer.starts_with("https://");
+            if (!web || HasControlCharacters(o.timeServer))
                 fail("--time-server needs an http:// or https:// URL, got '" + o.timeServer + "'");
         } else if (a == "--clock-offset") {
             std::string v = value();
             double s = 0;
-            if (!ParseNumber(v, s) || !std::isfinite(s))
-                fail("--clock-offset needs a number of seconds, got '" + v + "'");
+            if (!ParseNumber(v, s) || !std::isfinite(s) || std::fabs(s) > kMaxClockOffset)
+                fail("--clock-offset needs a number of seconds within 100 years (3153600000), got '" + v +
+                     "'");
             o.clockOffset = s;
         } else if (a == "--screenshot") {
             o.screenshot = value();
+            if (o.screenshot.empty())
+                fail("--screenshot needs a file path");
         } else if (a == "--input") {
             o.input = value();
+            if (o.input.empty())
+                fail("--input needs a file path");
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--no-vsync") {

@@ -23,6 +23,23 @@ int HexDigit(char c) {
 }
 } // namespace
 
+std::string EscapeControlCharacters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if ((u < 0x20 && c != '\t') || u == 0x7f)
+            out += fmt::format("\\x{:02x}", u);
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string ColourTagsToAnsi(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 16);
@@ -37,7 +54,12 @@ std::string ColourTagsToAnsi(std::string_view text) {
                 rgb[c] = hi * 16 + lo;
             }
             if (ok) {
-                out += fmt::format("\x1b[38;2;{};{};{}m", rgb[0], rgb[1], rgb[2]);
+                // Black is the default colour of a trace line: the terminal's own colour keeps it readable
+                // on a dark background.
+                if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0)
+                    out += "\x1b[39m";
+                else
+                    out += fmt::format("\x1b[38;2;{};{};{}m", rgb[0], rgb[1], rgb[2]);
                 i += 15;
                 continue;
             }
@@ -56,7 +78,9 @@ TerminalSink::TerminalSink(bool colours_) : colours(colours_) {}
 
 void TerminalSink::Write(LogLevel level, std::string_view text) {
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    std::string line = colours ? ColourTagsToAnsi(text) : std::string(text);
+    std::string line = EscapeControlCharacters(text);
+    if (colours)
+        line = ColourTagsToAnsi(line);
     std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
 }
 
@@ -71,7 +95,8 @@ void FileSink::Write(LogLevel level, std::string_view text) {
     if (!file)
         return;
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    std::fprintf(file, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+    std::string line = EscapeControlCharacters(text);
+    std::fprintf(file, "%s%s\n", prefix, line.c_str());
     std::fflush(file);
 }
 

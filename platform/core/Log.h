@@ -25,7 +25,7 @@ public:
     virtual void Write(LogLevel level, std::string_view text) = 0;
 };
 
-// Standard error; colour tags become ANSI colours only on a terminal.
+// Standard error, one line per entry; colour tags become ANSI colours only on a terminal.
 class TerminalSink : public LogSink {
 public:
     explicit TerminalSink(bool colours);
@@ -35,7 +35,7 @@ private:
     bool colours;
 };
 
-// Appends lines to a file, tags as they are.
+// Appends lines to a file, one per entry, tags as they are.
 class FileSink : public LogSink {
 public:
     explicit FileSink(const std::string& path);
@@ -89,7 +89,11 @@ public:
     static void UseTerminal();
 };
 
-// Turns <color=#RRGGBB>text</color> into ANSI 24-bit colour sequences; other text is kept.
+// Turns <color=#RRGGBB>text</color> into ANSI 24-bit colour sequences (#000000: the terminal's default
+// colour); other text is kept.
 std::string ColourTagsToAnsi(std::string_view text);
+// Control characters as escapes (\n, \r, \x1b, ...), so text from outside cannot break a log line in two
+// or send commands to a terminal. Tabs stay.
+std::string EscapeControlCharacters(std::string_view text);
 
 } // namespace ec

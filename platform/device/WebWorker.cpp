@@ -16,6 +16,9 @@ namespace ec {
 namespace {
 // A time-server page is tens of kilobytes; anything past this is not what the game asked for.
 constexpr size_t maxBodyBytes = 16u << 20;
+// libcurl's own limit for one header line (CURL_MAX_HTTP_HEADER), applied here to all the headers: past it
+// libcurl stops with a bare "Out of memory", which would hide what happened.
+constexpr size_t maxHeaderBytes = 100u << 10;
 
 struct Transfer {
     std::shared_ptr<WebRequestState> state;
@@ -23,7 +26,10 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     WebHeaders headers;
     std::string body;
+    size_t headerBytes = 0;
+    bool headersDone = false;
     bool bodyTooLarge = false;
+    bool headersTooLarge = false;
 };
 
 std::string_view TrimSpace(std::string_view text) {
@@ -38,11 +44,19 @@ std::string_view TrimSpace(std::string_view text) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     std::string_view line(data, size * count);
+    transfer->headerBytes += line.size();
+    if (transfer->headerBytes > maxHeaderBytes) {
+        transfer->headersTooLarge = true;
+        return 0; // makes libcurl stop with CURLE_WRITE_ERROR
+    }
     // Each response (an interim 100 Continue, say) starts with its status line; keep the last one's headers.
     if (line.starts_with("HTTP/")) {
         transfer->headers.clear();
+        transfer->headersDone = false;
         return size * count;
     }
+    if (TrimSpace(line).empty())
+        transfer->headersDone = true;
     size_t colon = line.find(':');
     if (colon != std::string_view::npos && colon > 0)
         transfer->headers.emplace_back(std::string(TrimSpace(line.substr(0, colon))),
@@ -166,6 +180,11 @@ private:
                 if (code == CURLE_WRITE_ERROR && transfer->bodyTooLarge)
                     Finish(*transfer, WebError::Other,
                            fmt::format("the response is larger than {} bytes", maxBodyBytes));
+                else if (transfer->headersTooLarge ||
+                         (code == CURLE_OUT_OF_MEMORY && !transfer->headersDone && !transfer->errorBuffer[0]))
+                    // The second: one header line past libcurl's limit, which it reports as out of memory.
+                    Finish(*transfer, WebError::Other,
+                           fmt::format("the response headers are larger than {} bytes", maxHeaderBytes));
                 else
                     Finish(*transfer, Classify(code),
                            transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code));

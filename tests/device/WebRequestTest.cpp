@@ -43,6 +43,15 @@ public:
             response.set_header("X-Repeated", "second");
             response.set_content("hello", "text/plain");
         });
+        server.Get("/huge-header", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("X-Huge", std::string(1u << 20, 'a'));
+            response.set_content("hello", "text/plain");
+        });
+        server.Get("/many-headers", [](const httplib::Request&, httplib::Response& response) {
+            for (int i = 0; i < 20000; ++i)
+                response.set_header("X-Header-" + std::to_string(i), std::string(100, 'b'));
+            response.set_content("hello", "text/plain");
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running())
@@ -150,6 +159,17 @@ TEST(WebRequestTest, NetworkFailuresAreReportedWithTheirKind) {
             // It waited for its timeout rather than failing at once.
             EXPECT_GE(std::chrono::steady_clock::now() - started, 400ms);
         }
+    }
+}
+
+TEST(WebRequestTest, OversizedResponseHeadersAreReportedAsSuch) {
+    LoopbackServer server;
+    for (const char* path : {"/huge-header", "/many-headers"}) {
+        SCOPED_TRACE(path);
+        WebRequest request = WebRequest::Get(server.Url(path));
+        ASSERT_TRUE(WaitDone(request));
+        EXPECT_TRUE(request.IsNetworkError());
+        EXPECT_EQ(request.ErrorText(), "the response headers are larger than 102400 bytes");
     }
 }
 
