@@ -15,7 +15,7 @@ class CameraMover : public SingletonBehaviour<CameraMover> {
 
     static constexpr SingletonConfig kSingleton{.setUp = SingletonSetUp::Initialize};
     static inline bool isDebug = false;
-    static inline Color debugColor{0.6f, 0.9f, 0.3f, 1};
+    static inline Color debugColor{0, 0, 0, 0};
 
     Vector3 defaultPosition{0, 0, 0};
     Quaternion defaultRotation{1, 0, 0, 0};

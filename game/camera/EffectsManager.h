@@ -23,7 +23,7 @@ class EffectsManager : public SingletonBehaviour<EffectsManager> {
 
     static constexpr SingletonConfig kSingleton{.setUp = SingletonSetUp::Initialize};
     static inline bool isDebug = false;
-    static inline Color debugColor{1, 0.84f, 0.2f, 1};
+    static inline Color debugColor{0, 0, 0, 0};
 
     // The canvas plane's distance from the main camera while a burst flies.
     static constexpr float kWorldCameraPlaneDistance = 6;

@@ -21,7 +21,7 @@ class GameManager : public SingletonBehaviour<GameManager> {
                                                 .setsInitialized = true,
                                                 .instanceTestsInitialized = true};
     static inline bool isDebug = false;
-    static inline Color debugColor{1, 0.5f, 0, 1};
+    static inline Color debugColor{0, 0, 0, 0};
 
     template <class T>
     using OnChangeBool = ec::OnChangeBool<T>;

@@ -16,7 +16,7 @@ class LevelManager : public SingletonBehaviour<LevelManager> {
 
     static constexpr SingletonConfig kSingleton{.setUp = SingletonSetUp::Initialize};
     static inline bool isDebug = false;
-    static inline Color debugColor{0.3f, 0.8f, 1, 1};
+    static inline Color debugColor{0, 0, 0, 0};
 
     Ref<RoundSystem> roundSystem;
     Ref<Level> currentLevel;

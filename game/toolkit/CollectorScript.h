@@ -37,7 +37,7 @@ class CollectorScript : public SingletonBehaviour<CollectorScript> {
     // new scene indexes that scene.
     static constexpr SingletonConfig kSingleton{.duplicateCheck = false, .setUp = SingletonSetUp::Initialize};
     static inline bool isDebug = false;
-    static inline Color debugColor{0.25f, 0.75f, 0.25f, 1};
+    static inline Color debugColor{0, 0, 0, 0};
 
     static constexpr std::string_view kNotFound =
         "Probably you must Re-initialize Collector through context menu";

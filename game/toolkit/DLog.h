@@ -2,10 +2,10 @@
 // DLog: the per-class debug trace. A tracing class carries a class-wide switch and colour
 //
 //     static inline bool isDebug = false;
-//     static inline Color debugColor{1, 0.5f, 0, 1};
+//     static inline Color debugColor{0, 0, 0, 0};
 //
 // and traces with `if (isDebug) DLog::D<GameManager>("StartGame");`, which writes the information line
-// "<color=#FF7F00>GameManager: StartGame</color>". The switch is tested at the call site, so a trace that
+// "<color=#000000>GameManager: StartGame</color>". The switch is tested at the call site, so a trace that
 // is off builds nothing. The calling class is the template argument: its name comes from TypeNameOf and its
 // colour from a static `debugColor`; a class whose colour is per instance (or that has none) traces white.
 

@@ -15,7 +15,7 @@ class SwipeSystem : public SingletonBehaviour<SwipeSystem> {
 
     static constexpr SingletonConfig kSingleton{.duplicateLine = true, .setUp = SingletonSetUp::Initialize};
     static inline bool isDebug = false;
-    static inline Color debugColor{0.9f, 0.6f, 0.2f, 1};
+    static inline Color debugColor{0, 0, 0, 0};
 
     bool isListeningSwipes = false;
 

@@ -20,7 +20,7 @@ class BannerManager : public SingletonBehaviour<BannerManager> {
 
     static constexpr SingletonConfig kSingleton{.setUp = SingletonSetUp::None};
     static inline bool isDebug = false;
-    static inline Color debugColor{0, 0, 1, 1};
+    static inline Color debugColor{0, 0, 0, 0};
     // The colour of the event-access lines, which are written whatever the switches say.
     static constexpr Color kEventLineColor{0, 0, 1, 1};
 

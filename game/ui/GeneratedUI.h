@@ -24,7 +24,7 @@ class GeneratedUI : public Behaviour {
     EC_COMPONENT(GeneratedUI, Behaviour)
 
     static inline bool isDebug = false;
-    static inline Color debugColor{0.55f, 0.35f, 0.95f, 1};
+    static inline Color debugColor{0, 0, 0, 0};
     static constexpr const char* kCanvasName = "MainCanvas";
 
     // "SideBoostButtonPanel": side buttons: gift, roulette, location, daily.

@@ -14,7 +14,7 @@ class TargetPanelUI : public SingletonBehaviour<TargetPanelUI> {
 
     static constexpr SingletonConfig kSingleton{.duplicateLine = true, .setUp = SingletonSetUp::Custom};
     static inline bool isDebug = false;
-    static inline Color debugColor{0.2f, 0.6f, 1, 1};
+    static inline Color debugColor{0, 0, 0, 0};
 
     // The marker's transform on the canvas.
     Ref<Transform> target;

@@ -42,7 +42,7 @@ class UIManager : public UIManagerBase {
 
     static constexpr SingletonConfig kSingleton{.setUp = SingletonSetUp::Initialize};
     static inline bool isDebug = false;
-    static inline Color debugColor{0.9f, 0.4f, 0.9f, 1};
+    static inline Color debugColor{0, 0, 0, 0};
     static constexpr int kMaxRounds = 5;
     // The round icons appear this long after an end-of-level window, once it has begun to open.
     static constexpr float kRoundsResultsDelay = 0.3f;

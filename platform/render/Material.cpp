@@ -3,6 +3,7 @@
 #include "MaterialJson.h"
 #include "Texture.h"
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -23,13 +24,18 @@ Material::Material(const Material& o)
 
 void Material::SetShader(std::shared_ptr<Shader> s) {
     shaderRef = std::move(s);
-    ++version;
+    version = NextStamp();
 }
 
 int Material::renderQueue() const {
     if (queue_ >= 0)
         return queue_;
     return shaderRef ? shaderRef->renderQueue : RenderQueue::Geometry;
+}
+
+uint64_t Material::NextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 int Material::ColorId() {
@@ -43,7 +49,7 @@ int Material::MainTexId() {
 }
 
 void Material::Set(int id, MaterialValue v) {
-    ++version;
+    version = NextStamp();
     for (auto& p : props)
         if (p.id == id) {
             p.value = std::move(v);
@@ -126,7 +132,7 @@ std::shared_ptr<Texture> Material::GetTexture(int id) const {
 
 void Material::CopyPropertiesFromMaterial(const Material& other) {
     props = other.props;
-    ++version;
+    version = NextStamp();
 }
 
 std::shared_ptr<Material> Material::FromDescription(const nlohmann::json& d) {

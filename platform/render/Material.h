@@ -96,7 +96,8 @@ public:
     const std::vector<Property>& Properties() const { return props; }
     // The value a shader sees: set, else declared default; null when neither.
     const MaterialValue* Lookup(int id) const;
-    // Moves on with every change (the backend re-sends uniforms when it differs).
+    // A new stamp at every change, from one counter for all materials: no two materials, not even one
+    // made where a freed one lived, ever share a value (the backend re-sends uniforms when it differs).
     uint64_t Version() const { return version; }
 
     static int ColorId();
@@ -109,8 +110,9 @@ private:
     std::shared_ptr<Shader> shaderRef;
     int queue_ = -1;
     std::vector<Property> props;
-    uint64_t version = 1;
+    uint64_t version = NextStamp();
 
+    static uint64_t NextStamp();
     void Set(int id, MaterialValue v);
 };
 

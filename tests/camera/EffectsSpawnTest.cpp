@@ -37,7 +37,7 @@ TEST_F(EffectsSpawnTest, OneManagerPerSceneTracingItsSetUpWhenDebugging) {
     auto& next = Create("Effects").AddComponent<EffectsManager>();
     EffectsManager::isDebug = false;
     EXPECT_EQ(EffectsManager::Instance().Get(), &next);
-    EXPECT_TRUE(Logged("<color=#FFD633>EffectsManager: EffectsManager.DebugEnabled</color>"));
+    EXPECT_TRUE(Logged("<color=#000000>EffectsManager: EffectsManager.DebugEnabled</color>"));
 }
 
 TEST_F(EffectsSpawnTest, ShineIsPlacedSmallUnderItsParentAndRemovedAfterItsDuration) {

@@ -139,7 +139,7 @@ TEST_F(ArenaTest, AtZeroHitPointsAFighterDiesOnceAndThePlayerTellsTheGameManager
     enemy.TransformAt(5, {1, 0, 0}, true);
     EXPECT_EQ(enemy.transform().Position(), at);
 
-    EXPECT_FALSE(Logged("<color=#FF7F00>GameManager: OnEvent_PlayerDied</color>"));
+    EXPECT_FALSE(Logged("<color=#000000>GameManager: OnEvent_PlayerDied</color>"));
     player.TakeDamage(99);
     EXPECT_TRUE(player.stat.isAlive);
     player.TakeDamage(1);
@@ -147,7 +147,7 @@ TEST_F(ArenaTest, AtZeroHitPointsAFighterDiesOnceAndThePlayerTellsTheGameManager
     EXPECT_EQ(player.AnimationStrId(), "PlayerDeath");
     player.TakeDamage(10);
     EXPECT_EQ(player.stat.currentHp, 0) << "no more damage once dead";
-    EXPECT_EQ(CountLogged("<color=#FF7F00>GameManager: OnEvent_PlayerDied</color>"), 1u);
+    EXPECT_EQ(CountLogged("<color=#000000>GameManager: OnEvent_PlayerDied</color>"), 1u);
 }
 
 TEST_F(ArenaTest, PlayingAClipByIndexOrByClip) {
@@ -320,7 +320,7 @@ TEST_F(ArenaTest, TheAutoplayedArenaLandsBlowsKillsAndEndsWithThePlayersDeath) {
         EXPECT_LT(enemy->stat.currentHp, enemy->stat.maxHp) << enemy->gameObject().name << " was hit";
     }
     EXPECT_GE(dead, 1);
-    EXPECT_EQ(CountLogged("<color=#FF7F00>GameManager: OnEvent_PlayerDied</color>"), 1u);
+    EXPECT_EQ(CountLogged("<color=#000000>GameManager: OnEvent_PlayerDied</color>"), 1u);
     EXPECT_EQ(Find<Text>("StatusCanvas/Status").text.rfind("You died", 0), 0u);
     ExpectNoErrors();
 }

@@ -45,6 +45,39 @@ TEST_F(ScreenshotTest, SmallSceneHasTheExpectedColoursAtChosenPixels) {
     EXPECT_EQ(renderer->Stats().drawCalls, 2);
 }
 
+// Hands out one fixed block of memory: a material made after another is freed lives at its address.
+template <class T>
+struct SameBlock {
+    using value_type = T;
+    std::byte* block;
+    explicit SameBlock(std::byte* b) : block(b) {}
+    template <class U>
+    SameBlock(const SameBlock<U>& o) : block(o.block) {}
+    T* allocate(size_t) { return reinterpret_cast<T*>(block); }
+    void deallocate(T*, size_t) {}
+    bool operator==(const SameBlock&) const = default;
+};
+
+TEST_F(ScreenshotTest, AMaterialMadeWhereAFreedOneLivedDrawsItsOwnColours) {
+    AddCamera({0, 0, -5}, Color(0, 0, 0, 1));
+    auto* renderer = CreatePrimitive(PrimitiveType::Cube).GetComponent<MeshRenderer>();
+    alignas(std::max_align_t) static std::byte block[2048];
+    auto make = [](Color c) {
+        auto m = std::allocate_shared<Material>(SameBlock<Material>(block), "Edgecart/Unlit");
+        m->SetColor("_Color", c);
+        return m;
+    };
+    renderer->sharedMaterial = make({1, 0, 0, 1});
+    auto first = reinterpret_cast<uintptr_t>(renderer->sharedMaterial.get());
+    RunFrames(1);
+    ASSERT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), {255, 0, 0})) << Show(Pixel(kWidth / 2, kHeight / 2));
+    renderer->sharedMaterial = nullptr;
+    renderer->sharedMaterial = make({0, 1, 0, 1});
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(renderer->sharedMaterial.get()), first);
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), {0, 255, 0})) << Show(Pixel(kWidth / 2, kHeight / 2));
+}
+
 TEST_F(ScreenshotTest, CubesSharingAMaterialAreOneInstancedDraw) {
     AddCamera({0, 0, -10}, Color::Black());
     auto red = Unlit({1, 0, 0, 1});

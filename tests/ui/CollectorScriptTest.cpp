@@ -103,7 +103,7 @@ TEST_F(CollectorScriptTest, BindingsFillOnlyEmptyReferences) {
     c.InitProperty(marker, "Background");
     EXPECT_EQ(marker.Get(), &other);
     EXPECT_EQ(
-        CountLogged("<color=#3FBF3F>CollectorScript: Already initialized property didnt inited</color>"), 1u)
+        CountLogged("<color=#000000>CollectorScript: Already initialized property didnt inited</color>"), 1u)
         << "only the generic form reports a set reference";
 
     Ref<Marker> empty;
@@ -113,7 +113,7 @@ TEST_F(CollectorScriptTest, BindingsFillOnlyEmptyReferences) {
     c.InitProperty(lacking, "Title");
     EXPECT_FALSE(lacking) << "the object has no such component";
     EXPECT_TRUE(
-        Logged("<color=#3FBF3F>CollectorScript: Probably you must Re-initialize Collector through context "
+        Logged("<color=#000000>CollectorScript: Probably you must Re-initialize Collector through context "
                "menu</color>"));
 
     // A reference left on a bare transform counts as unbound for the ancestor search.
@@ -203,9 +203,9 @@ TEST_F(CollectorScriptTest, EveryCreationHookIndexesAndTracesWhenAsked) {
     CollectorScript& c = AddCollector();
     EXPECT_TRUE(c.IsEnabled());
     EXPECT_EQ(CollectorScript::Instance().Get(), &c);
-    EXPECT_EQ(CountLogged("<color=#3FBF3F>CollectorScript: CollectorScript is Initialized</color>"), 1u);
+    EXPECT_EQ(CountLogged("<color=#000000>CollectorScript: CollectorScript is Initialized</color>"), 1u);
     Create("Second").AddComponent<CollectorScript>();
-    EXPECT_EQ(CountLogged("<color=#3FBF3F>CollectorScript: CollectorScript is Initialized</color>"), 2u)
+    EXPECT_EQ(CountLogged("<color=#000000>CollectorScript: CollectorScript is Initialized</color>"), 2u)
         << "no duplicate check: the registered collector indexes again";
     EXPECT_NE(c.GetSceneGameObject("Second"), nullptr);
 }

@@ -166,7 +166,7 @@ TEST_F(InputHelpersTest, SwipesAreTracedOnlyWhileListeningWithTheSwitchOn) {
     swipe({100, 100}, {100, 400}, 1);
     EXPECT_EQ(
         InfoContaining("SwipeSystem.DebugEnabled"),
-        (std::vector<std::string>{"<color=#E59933>SwipeSystem: SwipeSystem.DebugEnabled dir:Up vel:(0.00, "
+        (std::vector<std::string>{"<color=#000000>SwipeSystem: SwipeSystem.DebugEnabled dir:Up vel:(0.00, "
                                   "600.00)</color>"}));
     SwipeSystem::isDebug = false;
     swipe({100, 100}, {100, 400}, 2);
