@@ -186,6 +186,7 @@ int RunGame(const Options& o) {
         summary["frames"] = engine.GetTime().frameCount;
         summary["seconds"] = engine.GetTime().time;
         FillRaceSummary(summary);
+        summary["errors"] = engine.Errors().Count();
         std::printf("%s\n", summary.dump(2).c_str());
     }
     engine.SetRenderer(nullptr); // the GL renderer goes before the window

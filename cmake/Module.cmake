@@ -23,7 +23,7 @@ function(edgecart_tests name)
     return() # a folder whose tests are not written yet
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} testmain testsupport GTest::gtest GTest::gmock)
   edgecart_target(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "EDGECART_ASSETS=${PROJECT_SOURCE_DIR}/assets" LABELS ${name})

@@ -77,6 +77,9 @@ void Level::SetCameraLerpTransform(Vector3 lerpPosition, Quaternion lerpRotation
 void Level::DestroySelf() {
     if (Instance.Get() == this)
         Instance.Reset();
+    // Out of play at once, not only at the end of the frame: the carts read the level manager's current
+    // level every frame, and that is no longer this one.
+    gameObject().SetActive(false);
     Destroy(gameObject());
 }
 

@@ -72,6 +72,7 @@ void LevelManager::CreateLevel(int32_t index, bool isRewriteMainDataLevelId) {
     if (!currentLevel) {
         Log::Error(fmt::format("levelDatas at index {0} ({1}) has no Level on its root", currentIndex,
                                levelTemplate->name));
+        clone.SetActive(false); // its carts would look for the level it lacks until the end of the frame
         Destroy(clone);
         Level::Instance.Reset();
         return;

@@ -15,6 +15,7 @@
 //      requested scene change happens.
 // Within one kind of hook, objects run in scene load order, then instantiation order.
 
+#include "ErrorRecord.h"
 #include "GameObject.h"
 #include "Lifecycle.h"
 #include "Scene.h"
@@ -110,9 +111,12 @@ public:
 
     // Logs an exception thrown from a hook or routine and goes on.
     static void ReportException(const char* where, const Component* c, const std::exception& e);
+    // The error lines (and so the caught exceptions) logged while this engine existed.
+    const ErrorRecord& Errors() const { return errors; }
 
 private:
     uint64_t serial = 0;
+    ErrorRecord errors;
     Lifecycle lifecycle;
     TimeState time;
     float fixedFrameTime = 0;

@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include "ErrorRecord.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
@@ -10,6 +12,11 @@ namespace {
 std::vector<std::shared_ptr<LogSink>>& Sinks() {
     static std::vector<std::shared_ptr<LogSink>> sinks;
     return sinks;
+}
+
+std::vector<ErrorRecord*>& Records() {
+    static std::vector<ErrorRecord*> records;
+    return records;
 }
 
 int HexDigit(char c) {
@@ -126,6 +133,17 @@ void Log::Write(LogLevel level, std::string_view text) {
     auto sinks = Sinks();
     for (auto& s : sinks)
         s->Write(level, text);
+    if (level == LogLevel::Error)
+        for (ErrorRecord* r : Records())
+            r->Add(text);
+}
+
+void Log::Attach(ErrorRecord& record) {
+    Records().push_back(&record);
+}
+
+void Log::Detach(ErrorRecord& record) {
+    std::erase(Records(), &record);
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {

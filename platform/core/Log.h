@@ -2,7 +2,8 @@
 // The engine's log: information, warning and error lines sent to every attached sink.
 // Lines may carry rich-text colour tags (<color=#RRGGBB>...</color>); the terminal sink turns them into
 // terminal colours when standard error is a terminal and writes them as they are otherwise. The capture
-// sink keeps each line exactly as written, for tests. Main thread only.
+// sink keeps each line exactly as written, for tests. Error-level lines also go to every attached
+// ErrorRecord, which clearing the sinks leaves in place. Main thread only.
 
 #include <fmt/format.h>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace ec {
+
+class ErrorRecord;
 
 enum class LogLevel { Info, Warning, Error };
 
@@ -85,6 +88,9 @@ public:
     static void AddSink(std::shared_ptr<LogSink> sink);
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     static void ClearSinks();
+    // Error records see every error-level line from now on, until detached (ErrorRecord does both).
+    static void Attach(ErrorRecord& record);
+    static void Detach(ErrorRecord& record);
     // The default set-up of the executable: one terminal sink on standard error.
     static void UseTerminal();
 };

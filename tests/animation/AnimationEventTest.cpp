@@ -73,6 +73,7 @@ TEST_F(AnimationEventTest, EventsReachEveryComponentOfTheAnimatorsObjectOnly) {
 }
 
 TEST_F(AnimationEventTest, AThrowingReceiverIsLoggedAndPlaybackGoesOn) {
+    ExpectError("NullReferenceError in EventProbe.Boom on 'Actor': no stage registered");
     Animator& a =
         Actor(R"({"length": 1, "curves": [{"property": "position.x", "keys": [[0, 0, 1, 1], [1, 1, 1, 1]]}],
                             "events": [{"time": 0.1, "function": "Boom"}, {"time": 0.1, "function": "Ping"}]})");

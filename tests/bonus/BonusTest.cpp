@@ -74,16 +74,21 @@ TimeManager& BonusTest::AddSyncedTimeManager() {
 }
 
 TimeManager& BonusTest::AddOfflineTimeManager() {
+    ExpectError("TimeManager: no network time: the request to ");
     TimeManager::SetTimeServerUrl(ClosedLoopbackUrl());
     TimeManager& tm = AddManager<TimeManager>("TimeManager");
-    RunFramesUntil(
+    // The refused request ends on the web client's thread: give it time, or its error line would come in
+    // the middle of the test.
+    const bool failed = RunFramesUntil(
         [this] {
             for (const std::string& line : Texts())
                 if (line.find("no network time") != std::string::npos)
                     return true;
             return false;
         },
-        300);
+        600, true);
+    if (!failed)
+        throw std::runtime_error("the time manager's request to the closed loopback port never failed");
     return tm;
 }
 

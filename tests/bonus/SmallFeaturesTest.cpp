@@ -102,6 +102,8 @@ class CountingGame : public Minigame {
 class MinigameTest : public BonusTest {};
 
 TEST_F(MinigameTest, OneRunsAtATimeAndTheStatesFollowTheCalls) {
+    ExpectError("You are launching minigame while another game is launched");
+    ExpectError("You are exiting minigame while no game is launched");
     auto& first = Create("First").AddComponent<CountingGame>();
     auto& second = Create("Second").AddComponent<CountingGame>();
     EXPECT_EQ(first.gameState, Minigame::GameState::NotLaunched);

@@ -49,6 +49,7 @@ TEST_F(BackgroundTest, SetColorPaintsTheTopCornersTopAndTheBottomCornersDown) {
 }
 
 TEST_F(BackgroundTest, ASecondBackgroundRemovesItselfWithTheDuplicateLineAndAMissingMaterialIsReported) {
+    ExpectError("BackgroundScript: SetColor without a material");
     BackgroundScript& background = MakeBackground(nullptr);
     GameObject& copy = Create("BackgroundCopy");
     copy.AddComponent<Image>();

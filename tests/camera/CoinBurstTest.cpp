@@ -160,6 +160,7 @@ TEST_F(CoinBurstTest, CoinsSpinAboutTheirOwnUpAxisUntilSwitchedOff) {
 }
 
 TEST_F(CoinBurstTest, WithoutAMainCameraTheBurstEndsWithAnErrorAndTheCanvasInOverlay) {
+    ExpectError("EffectsManager: no main camera for the coins to fly to");
     effects->SpawnMoneyEffect3D(1);
     Ref<GameObject> container = LastContainer();
     RunSeconds(0.2f);

@@ -76,6 +76,7 @@ TEST_F(EventsTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
 }
 
 TEST_F(EventsTest, AThrowingListenerIsLoggedAndTheOthersRun) {
+    ExpectError("Exception in Button.event listener on 'Canvas/Button': boom");
     Button& b = MakeButton("Button", {0, 0});
     int ran = 0;
     b.onClick.AddListener([] { throw std::runtime_error("boom"); });
@@ -87,6 +88,7 @@ TEST_F(EventsTest, AThrowingListenerIsLoggedAndTheOthersRun) {
 }
 
 TEST_F(EventsTest, SceneDataBindsClicksToOperationsByName) {
+    ExpectError("Canvas event: no operation 'Missing' on 'Managers'");
     Scene& s = LoadScene(R"({"objects": [
         {"name": "Managers", "components": [{"component": "Counter"}]},
         {"name": "MainCanvas", "components": [{"component": "RectTransform"}, {"component": "Canvas"},

@@ -131,6 +131,7 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForItsTime) {
 }
 
 TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    ExpectError("Exception in Recorder.Update on 'A': boom");
     GameObject& a = Create("A");
     a.AddComponent<Recorder>().throwInUpdate = true;
     GameObject& b = Create("B");

@@ -112,6 +112,7 @@ TEST_F(RoutineTest, StoppedByHandleByDeactivationAndByDestructionButNotByDisabli
 }
 
 TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
+    ExpectError("Exception in Owner.coroutine on 'Owner': routine failed");
     owner.StartCoroutine(Throws(&trace));
     owner.StartCoroutine(Endless(&trace));
     RunFrames(2);
@@ -136,6 +137,7 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {
 }
 
 TEST_F(RoutineTest, InactiveObjectCannotStartRoutines) {
+    ExpectError("Coroutine couldn't be started because the game object 'Owner' is inactive");
     owner.gameObject().SetActive(false);
     EXPECT_FALSE(owner.StartCoroutine(Endless(&trace)));
     EXPECT_TRUE(Steps().empty());

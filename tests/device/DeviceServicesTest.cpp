@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "Clock.h"
+#include "ExpectedErrors.h"
 #include "Haptics.h"
 #include "KeyValueStore.h"
 #include "LogCapture.h"
@@ -21,6 +22,7 @@
 namespace ec {
 namespace {
 
+using test::ExpectError;
 using test::LogCapture;
 using test::TempDir;
 
@@ -98,6 +100,8 @@ TEST_F(PublisherSdkTest, EventsAreKeptAndAppendedAsJsonLinesBesideTheStore) {
 }
 
 TEST_F(PublisherSdkTest, AFailingWriteIsLoggedAndChangesNothingElse) {
+    ExpectError("events.jsonl to record setup: Is a directory");
+    ExpectError("events.jsonl to record mission_started: Is a directory");
     // A folder where the file should be makes every append fail, even for root.
     std::filesystem::create_directories(dir / "events.jsonl");
     PublisherSdk::SetEventsPath(dir / "events.jsonl");

@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "Clock.h"
+#include "ExpectedErrors.h"
 #include "KeyValueStore.h"
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -21,6 +22,7 @@ namespace ec {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ExpectError;
 using test::LogCapture;
 using test::TempDir;
 
@@ -61,6 +63,8 @@ std::string DamagedDatabase(const fs::path& path) {
 }
 
 TEST_F(StoreFailureTest, AnUnusableFileIsMovedAsideReportedAndReplacedByAnEmptyStore) {
+    ExpectError("is unusable (file is not a database (code 26)); moved it to");
+    ExpectError("is unusable (quick check: ");
     struct Case {
         const char* name;
         std::string bytes;
@@ -96,6 +100,7 @@ TEST_F(StoreFailureTest, AnUnusableFileIsMovedAsideReportedAndReplacedByAnEmptyS
 }
 
 TEST_F(StoreFailureTest, MovingAsideNeverReplacesAnEarlierMovedFile) {
+    ExpectError("is unusable (file is not a database (code 26)); moved it to");
     WriteFile(file, "first bad file");
     { KeyValueStore store(file); }
     WriteFile(file, "second bad file");

@@ -79,6 +79,8 @@ TEST_F(MainDataTest, MoneyLevelAndUpgradesAreReadBackAtTheNextLaunch) {
 }
 
 TEST_F(MainDataTest, NonFiniteAmountsAreRefused) {
+    ExpectError("MainData.AddMoney: refused the amount NaN; money stays 200");
+    ExpectError("MainData.AddMoney: refused the amount Infinity; money stays 200");
     MainData& data = AddMainData();
     data.AddMoney(std::numeric_limits<double>::quiet_NaN());
     data.AddMoney(std::numeric_limits<double>::infinity());
@@ -172,6 +174,8 @@ TEST_F(MainDataTest, TheMiniGameRewardDoesNotNotifyTheGameManager) {
 }
 
 TEST_F(MainDataTest, WithoutTheAdvertisingFacadeTheTripledRewardIsNotOffered) {
+    ExpectError(
+        "MainData.TryAddLevelReward: no ShowAds in the scene, so the tripled reward cannot be offered");
     MainData& data = AddMainData();
     data.TryAddLevelReward(true);
     EXPECT_EQ(data.money, 200);
@@ -218,6 +222,7 @@ TEST_F(MainDataTest, ClearGamePPInARunningGameKeepsTheCachedAmountUntilTheNextLa
 }
 
 TEST_F(MainDataTest, ClearStoreOnStartResetsProgressAtEveryLaunchButKeepsUpgradesAndSettings) {
+    ExpectError("MainData: clearStoreOnStart is on, so the stored progress was cleared at launch");
     CacheUtil::Set("money", 5000.0);
     CacheUtil::Set("currentLevel", int32_t{7});
     CacheUtil::Set("netUpgradeLevel", int32_t{2});

@@ -91,6 +91,8 @@ TEST_F(StoredValuesTest, BooleansAreIntegersAndAnyNonZeroIsTrue) {
 }
 
 TEST_F(StoredValuesTest, UnparseableStoredDoubleReadsAsAbsentAndStaysStored) {
+    ExpectError(
+        "CacheUtil: the stored \"money\" is not a number (\"1,5x\"); reading it as absent, default 200");
     PrefsStore::SetString("money", "1,5x");
     EXPECT_EQ(CacheUtil::Get("money", 200.0), 200.0);
     EXPECT_TRUE(ErrorNaming("\"money\"")) << ::testing::PrintToString(Texts());

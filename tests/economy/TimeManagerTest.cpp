@@ -67,6 +67,9 @@ TEST_F(TimeManagerTest, NetworkTimeIsTheDateHeaderInUtc) {
 }
 
 TEST_F(TimeManagerTest, WithoutAUsableDateThereIsNoNetworkTime) {
+    ExpectError("TimeManager: no network time: the request to ");
+    ExpectError("\"date\" header (\"\")");
+    ExpectError("\"date\" header (\"Thursday, 17-Dec-26 15:00:00 GMT\")");
     TimeServer noDate("");
     TimeServer badDate("Thursday, 17-Dec-26 15:00:00 GMT");
     struct Case {
@@ -89,6 +92,7 @@ TEST_F(TimeManagerTest, WithoutAUsableDateThereIsNoNetworkTime) {
 }
 
 TEST_F(TimeManagerTest, AnUnreachableServerTracesNetworkErrorAndCallsTheFailureCallback) {
+    ExpectError("TimeManager: no network time: the request to ");
     TimeManager& time = StartTimeManager(ClosedLoopbackUrl(), true);
     EXPECT_TRUE(Logged("<color=#000000>TimeManager: NETWORK ERROR</color>"));
     int failed = 0, succeeded = 0;
@@ -99,6 +103,7 @@ TEST_F(TimeManagerTest, AnUnreachableServerTracesNetworkErrorAndCallsTheFailureC
 }
 
 TEST_F(TimeManagerTest, ALaterFailedRequestKeepsTheSynchronisedTime) {
+    ExpectError("TimeManager: no network time: the request to ");
     TimeManager& time = Synchronised();
     TimeManager::SetTimeServerUrl(ClosedLoopbackUrl());
     int failed = 0;
@@ -170,6 +175,10 @@ TEST_F(TimeManagerTest, ADeviceClockTenMinutesAheadLengthensCountdownsAndFiresLo
 }
 
 TEST_F(TimeManagerTest, StoringFromNetworkTimeBeforeItIsKnown) {
+    ExpectError("TimeManager: no network time: the request to ");
+    ExpectError("You are trying to use net time while it's not available yet! Or network is not reachable!");
+    ExpectError("Your value FreeSpin cant be saved until you get net time!");
+    ExpectError("Your value cant be saved until you get net time!");
     TimeManager& time = StartTimeManager(ClosedLoopbackUrl());
     PrefsStore::SetString("FreeSpin", "1797519600000");
     time.SaveWithCurrentTime("FreeSpin");
@@ -192,6 +201,10 @@ TEST_F(TimeManagerTest, StoringFromNetworkTimeBeforeItIsKnown) {
 }
 
 TEST_F(TimeManagerTest, MissingOrUnreadableMomentsLoadAsTheSmallestMoment) {
+    ExpectError("TimeManager: the stored \"hours24key\" is not a time stamp (\"tomorrow\")");
+    ExpectError("TimeManager: the stored \"hours24key\" is not a time stamp (\"99999999999999999999\")");
+    ExpectError(
+        "TimeManager: the stored \"hours24key\" lies outside the years 1 to 9999 (-99999999999999999)");
     TimeManager& time = Synchronised();
     EXPECT_EQ(time.DTOLoad("hours24key"), DateTime::MinValue());
     EXPECT_EQ(time.StrLoad("hours24key"), "");
@@ -236,6 +249,7 @@ TEST_F(TimeManagerTest, DailyRewardTimer) {
 }
 
 TEST_F(TimeManagerTest, DisplayTextsForTesters) {
+    ExpectError("TimeManager: no network time: the request to ");
     TimeManager& time = StartTimeManager(ClosedLoopbackUrl());
     EXPECT_EQ(time.CurrentTime(), "2026-12-17 15:00:00 +00:00");
     EXPECT_EQ(time.CurrentInternetTime(), "");
@@ -245,6 +259,7 @@ TEST_F(TimeManagerTest, DisplayTextsForTesters) {
 }
 
 TEST_F(TimeManagerTest, ReachabilityIsCachedAndRefreshedOnResume) {
+    ExpectError("TimeManager: no network time: the request to ");
     TimeManager& time = StartTimeManager(ClosedLoopbackUrl());
     Network::SetReachableOverride(false);
     EXPECT_FALSE(time.IsReachable());

@@ -191,6 +191,7 @@ TEST_F(UpgradeSystemTest, PanelEventsAndTheirTrace) {
 }
 
 TEST_F(UpgradeSystemTest, AMissingButtonIsReportedOnceAndTheOthersStillRefresh) {
+    ExpectError("UpgradeSystem: the Speed upgrade button is missing, so it shows no price or level");
     DestroyImmediate(&outlooks[1]->gameObject());
     upgrades->ShowPanel();
     RunFrames(3);

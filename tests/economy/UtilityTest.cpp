@@ -223,6 +223,8 @@ TEST_F(LastExitTest, StoredAsLocaleFreeTextSince1900) {
 }
 
 TEST_F(LastExitTest, UnreadableStoredTextReadsAsNoExit) {
+    ExpectError(
+        "Utility: the stored \"lastExitTime\" is not a number (\"yesterday\"); reading it as no exit time");
     PrefsStore::SetString("lastExitTime", "yesterday");
     EXPECT_EQ(Utility::DateTimeSinceLastExit(), std::nullopt);
     EXPECT_TRUE(std::any_of(Lines().begin(), Lines().end(), [](const LogLine& l) {

@@ -168,6 +168,8 @@ TEST_F(JointTest, HingeTurnsOnlyAboutItsAxisWithinItsLimits) {
 }
 
 TEST_F(JointTest, AJointWaitsForItsBodyAndSaysWhatIsMissing) {
+    ExpectError("HingeJoint 'Arm': it needs a Rigidbody on its own object; the joint is not made");
+    ExpectError("FixedJoint 'Arm': axis must be a finite, non-zero direction; the joint is not made");
     GameObject& arm = Ball("Arm", {0, -1, 0}, 0.1f);
     auto& hinge = arm.AddComponent<HingeJoint>();
     hinge.anchor = {0, 1, 0};

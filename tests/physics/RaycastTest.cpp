@@ -125,6 +125,8 @@ TEST_F(RaycastTest, MeshColliderHitsReportTheTextureCoordinate) {
 }
 
 TEST_F(RaycastTest, BadRaysCastNothing) {
+    ExpectError("Physics.Raycast: the origin (0, nan, 0) and the direction (0, -1, 0) must be finite; "
+                "nothing was cast");
     Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, 0, 0}));
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, down, 0));

@@ -221,6 +221,7 @@ TEST_F(RigidbodyTest, BadInputIsRefusedWithAnErrorNamingTheObject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ExpectError(c.error);
         log->Clear();
         GameObject& go = Box("Crate", {0, 10, 0}, {1, 1, 1});
         auto& box = *go.GetComponent<BoxCollider>();
@@ -239,6 +240,9 @@ TEST_F(RigidbodyTest, BadInputIsRefusedWithAnErrorNamingTheObject) {
 }
 
 TEST_F(RigidbodyTest, BadValuesInSceneDataFallBackToTheDefaults) {
+    ExpectError("Rigidbody 'Crate': mass must be positive and finite, got 0; refused");
+    ExpectError("Rigidbody 'Crate': drag must be finite and not negative, got -1; refused");
+    ExpectError("BoxCollider 'Crate': size must be positive and finite, got (0, 1, 1); refused");
     LoadScene(R"({"objects": [{"name": "Crate", "position": [0, 5, 0], "components": [
         {"component": "Rigidbody", "mass": 0, "drag": -1},
         {"component": "BoxCollider", "size": [0, 1, 1]}]}]})");

@@ -120,6 +120,7 @@ TEST_F(TriggerTest, SleepingBodyInsideATriggerStaysInsideUntilItLeaves) {
 }
 
 TEST_F(TriggerTest, AnExceptionInATriggerHookIsLoggedAndTheOthersStillHear) {
+    ExpectError("Exception in Thrower.OnTriggerEnter on 'Zone': boom");
     GameObject& zone = Zone("Zone", {0, 0, 0}, {4, 4, 4});
     zone.AddComponent<Thrower>();
     auto& probe = zone.AddComponent<TriggerProbe>();

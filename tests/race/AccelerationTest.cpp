@@ -93,11 +93,12 @@ TEST_F(AccelerationTest, AStoppingRivalHoldsItsSpeedOnceAtFiftyFivePercent) {
     auto& stage = Stage<BotCartAccelerationController>(Bot());
     ASSERT_FLOAT_EQ(stage.maxSpeedOnAccelerationStage, 11);
     ASSERT_TRUE(RunUntil([&] { return Bot().MovementSpeed >= 11; }, 20));
-    // A push in progress completes; from its end on the speed stays.
+    // A push in progress completes, and so does one already scheduled (its clip's event may come after the
+    // speed reached 11): at most two pushes of 4 on top of a speed below 11. From then on the speed stays.
     RunSeconds(2);
     const float held = Bot().MovementSpeed;
     EXPECT_GE(held, 11);
-    EXPECT_LE(held, 15);
+    EXPECT_LE(held, 11 + 2 * 4);
     RunSeconds(1);
     EXPECT_FLOAT_EQ(Bot().MovementSpeed, held);
 }

@@ -79,6 +79,8 @@ TEST_F(LevelManagerTest, ABrokenCatalogueLeavesNoLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errors.front());
+        for (const auto& e : c.errors)
+            ExpectError(e);
         LoadGame(c.catalogue);
         log->Clear();
         LevelManager::Instance()->CreateLevel(c.number, true);
@@ -103,6 +105,8 @@ TEST_F(LevelManagerTest, TheCatalogueIndexOfTheCurrentLevelFollowsItsName) {
 }
 
 TEST_F(LevelManagerTest, TheEditorCheckNamesEveryEmptyEntry) {
+    ExpectError("levelDatas at index 1 is null");
+    ExpectError("levelDatas at index 3 is null");
     LoadGame({AllLevels()[0], "", AllLevels()[1], ""});
     log->Clear();
     LevelManager::Instance()->CheckAllLevels();

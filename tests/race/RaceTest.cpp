@@ -1,11 +1,13 @@
 #include "RaceTest.h"
 
 #include "AllTypes.h"
+#include "AssetStore.h"
 #include "Haptics.h"
 #include "Physics.h"
 #include "PublisherSdk.h"
 #include "Screen.h"
 #include "economy/CacheUtil.h"
+#include "economy/TimeManager.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -13,8 +15,9 @@
 
 namespace ec::test {
 
-RaceTest::RaceTest() {
+RaceTest::RaceTest() : timeServer(TimeServer::FollowingClock()) {
     RegisterAllTypes();
+    TimeManager::SetTimeServerUrl(timeServer.Url());
     Physics::ResetSettings();
     Screen::Set(540, 960, 160);
     Input::Install(*engine);
@@ -35,6 +38,7 @@ RaceTest::~RaceTest() {
     CacheUtil::ForgetAll();
     KeyValueStore::CloseShared();
     PublisherSdk::SetEventsPath(std::nullopt);
+    TimeManager::SetTimeServerUrl(std::nullopt);
 }
 
 const std::vector<std::string>& RaceTest::AllLevels() {
@@ -51,26 +55,17 @@ void RaceTest::LoadGame(const std::vector<std::string>& catalogue, int storedLev
     nlohmann::json levels = nlohmann::json::array();
     for (const auto& path : catalogue)
         levels.push_back(path.empty() ? nlohmann::json() : nlohmann::json{{"asset", path}});
-    nlohmann::json scene = {
-        {"objects",
-         {{{"name", "Main Camera"},
-           {"position", {0, 3, -8}},
-           {"components", {{{"component", "CameraMover"}, {"smooth", 5}}}}},
-          {{"name", "Managers"},
-           {"children",
-            {{{"name", "Collector"}, {"components", {{{"component", "CollectorScript"}}}}},
-             {{"name", "MainData"}, {"components", {{{"component", "MainData"}}}}},
-             {{"name", "CoroutineActions"}, {"components", {{{"component", "CoroutineActions"}}}}},
-             {{"name", "ShowAds"}, {"components", {{{"component", "ShowAds"}}}}},
-             {{"name", "LevelManager"},
-              {"components",
-               {{{"component", "LevelManager"}}, {{"component", "RoundSystem"}, {"roundsInMatch", 3}}}}},
-             {{"name", "LevelDatabase"},
-              {"components", {{{"component", "EditorDatabase"}, {"levelDatas", levels}}}}},
-             {{"name", "GameManager"}, {"components", {{{"component", "GameManager"}}}}}}}},
-          {{"template", "ui/MainCanvas.json"}},
-          {{"template", "ui/TapHint.json"}}}}};
-    LoadScene(scene.dump(), "race_test_game.json");
+    // The game's own scene file, with the test's catalogue in place of the game's.
+    nlohmann::json scene = AssetStore::Get().ReadJson(kGameScene);
+    bool replaced = false;
+    for (nlohmann::json& object : scene["objects"])
+        if (object.value("template", "") == "scenes/race_managers.json") {
+            object["overrides"]["LevelDatabase"]["components"]["EditorDatabase"]["levelDatas"] = levels;
+            replaced = true;
+        }
+    if (!replaced)
+        throw std::runtime_error(std::string(kGameScene) + " no longer holds scenes/race_managers.json");
+    AssetStore::Get().LoadSceneInto(scene, kGameScene, engine->NewScene(kGameScene));
 }
 
 void RaceTest::SetRivalStops(int difficulty) {

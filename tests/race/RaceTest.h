@@ -1,14 +1,14 @@
 #pragma once
-// The race tests' fixture: a headless game scene with every manager the race meets (main data, deferred
-// actions, ads facade, the interface of ui/MainCanvas.json with its collector, game manager, level manager
-// with its round system, the catalogue, the camera mover), a key-value store in a fresh temporary folder,
-// the publisher SDK writing beside it, and input fed by the test. LoadGame builds the scene over a
-// catalogue of real level templates; the game manager then creates the stored level as at launch.
+// The race tests' fixture: the game scene itself (scenes/game.json, every type of the executable
+// registered), a key-value store in a fresh temporary folder, the publisher SDK writing beside it, a
+// loopback time server that follows the device clock, and input fed by the test. LoadGame loads the scene
+// with a catalogue of the test's choosing; the game manager then creates the stored level as at launch.
 
 #include "Input.h"
 #include "KeyValueStore.h"
 #include "SceneTest.h"
 #include "TempFolder.h"
+#include "TimeServer.h"
 #include "camera/CameraMover.h"
 #include "economy/MainData.h"
 #include "flow/GameManager.h"
@@ -34,6 +34,7 @@ protected:
     RaceTest();
     ~RaceTest() override;
 
+    static constexpr const char* kGameScene = "scenes/game.json";
     static const std::vector<std::string>& AllLevels();
 
     // The game scene over this catalogue (template paths; "" leaves an empty entry), starting at the stored
@@ -72,6 +73,7 @@ protected:
     bool TapUntilBraking(float interval = 0.1f, float seconds = 30);
 
     TempFolder folder;
+    TimeServer timeServer;
 };
 
 } // namespace ec::test

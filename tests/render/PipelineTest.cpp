@@ -70,6 +70,7 @@ protected:
 };
 
 TEST_F(PipelineTest, PassesRunConfiguredThenByEventThenCleanedUp) {
+    ExpectError("Exception in RenderFeature.AddRenderPasses: broken feature");
     std::vector<std::string> log;
     RenderPipeline pipeline;
     pipeline.AddFeature(std::make_shared<TwoPassFeature>(log));

@@ -4,6 +4,7 @@
 // template from a JSON string.
 
 #include "Engine.h"
+#include "ExpectedErrors.h"
 #include "Log.h"
 
 #include <gtest/gtest.h>

@@ -291,6 +291,7 @@ TEST_F(CoroutineActionsTest, WithoutAManagerNothingStartsAndRoutinesEndWithTheir
 }
 
 TEST_F(CoroutineActionsTest, AFailingCallbackEndsOnlyItsOwnRoutine) {
+    ExpectError("Exception in CoroutineActions.coroutine on 'CoroutineActions': coin lost");
     RoutineHandle failing = CoroutineActions::DoActionUntilConditionIsTrue(
         [] { return true; }, [] { throw std::runtime_error("coin lost"); });
     EXPECT_FALSE(failing);
@@ -304,6 +305,8 @@ TEST_F(CoroutineActionsTest, AFailingCallbackEndsOnlyItsOwnRoutine) {
 }
 
 TEST_F(CoroutineActionsTest, EmptyCallbacksAreRefusedWithAnError) {
+    ExpectError("CoroutineActions.ExecuteAction: the action callback is empty");
+    ExpectError("CoroutineActions.WaitForConditionAndDoAction: the condition callback is empty");
     EXPECT_FALSE(CoroutineActions::ExecuteAction(0, {}));
     EXPECT_FALSE(CoroutineActions::WaitForConditionAndDoAction({}, [] {}));
     EXPECT_EQ(Texts(),

@@ -99,6 +99,7 @@ TEST_F(IndependedMoveSystemTest, TimedRequestsSetTheEndPoseWhenTheTimeIsUpAndCal
 }
 
 TEST_F(IndependedMoveSystemTest, SmoothRequestsFollowTheCurveAndZeroDurationsCallBackUnmoved) {
+    ExpectError("Cant move with 0 or negative speed");
     system->smoothCurve = AnimationCurve({{0, 0, 0, 0}, {0.5f, 0.9f, 0, 0}, {1, 1, 0, 0}});
     system->Move(mover, {8, 0, 0}, 1, true);
     Step(4);
@@ -251,6 +252,7 @@ TEST_F(IndependedMoveSystemTest, RepeatedTravelRestsAtTheEndForTheRolledRestOfTh
 
 TEST_F(IndependedMoveSystemTest,
        RepeatMoveScriptFilesItsTravelOnItsFirstFrameWithoutARestWhenTheCycleIsShort) {
+    ExpectError("DoRepeativeMove of Lift: the path has 1 point(s); it needs two to turn along");
     LoadScene(R"({"objects": [
         {"name": "MoveSystem", "components": [{"component": "IndependedMoveSystem"}]},
         {"name": "A", "position": [0, 0, 0]}, {"name": "B", "position": [0, 0, 2]},
@@ -278,6 +280,8 @@ TEST_F(IndependedMoveSystemTest,
 }
 
 TEST_F(IndependedMoveSystemTest, CallbacksMayFileRequestsThatRunInTheSamePass) {
+    ExpectError("Exception in IndependedMoveSystem.IndependedMoveSystem end callback on 'MoveSystem': broken "
+                "callback");
     Transform& other = Create("Other").transform();
     Transform& third = Create("Third").transform();
     std::vector<std::string> calls;

@@ -109,6 +109,7 @@ TEST_F(ButtonOutlookTest, ChangesOnlyLabelsOfTheCurrentOutlook) {
 }
 
 TEST_F(ButtonOutlookTest, ReportsMissingOutlooksOnEveryCall) {
+    ExpectError("Outlooks not initialized");
     ButtonOutlook& b = MakeButton(0, true, false);
     b.SetOutlook(1, false);
     b.ChangeCurrentOutlookText(0, "x");
@@ -118,6 +119,7 @@ TEST_F(ButtonOutlookTest, ReportsMissingOutlooksOnEveryCall) {
 }
 
 TEST_F(ButtonOutlookTest, WithoutAButtonTriesAgainOnTheNextCall) {
+    ExpectError("Button not attached for ButtonOutlook UpgradeButton");
     ButtonOutlook& b = MakeButton(0, false);
     EXPECT_EQ(Errors(), (std::vector<std::string>{"Button not attached for ButtonOutlook UpgradeButton"}));
     EXPECT_EQ(image->sprite, nullptr);

@@ -127,6 +127,8 @@ TEST_F(UIRaycasterTest, AnswersWithAndWithoutSkippedNames) {
 }
 
 TEST_F(UIRaycasterTest, ReportsAMissingHitTesterOrDispatcher) {
+    ExpectError("Cant find any graphic raycaster");
+    ExpectError("Cant find any event system");
     UIRaycaster::InitRaycasters(nullptr, nullptr);
     EXPECT_FALSE(UIRaycaster::IsRaycastedUI());
     EXPECT_EQ(Errors(), (std::vector<std::string>{"Cant find any graphic raycaster"}));

@@ -6,6 +6,7 @@
 #include "Text.h"
 #include "Window.h"
 #include "economy/MainData.h"
+#include "economy/UpgradeSystem.h"
 
 #include <cstdlib>
 
@@ -42,6 +43,7 @@ protected:
             {"template": "ui/MainCanvas.json"}]})");
         CacheUtil::Set("money", 1250.0);
         Create("MainData").AddComponent<MainData>();
+        Create("UpgradeSystem").AddComponent<UpgradeSystem>(); // the upgrades panel's buttons call it
         AddCoroutineActions();
         ui = &Create("UI").AddComponent<GeneratedUI>();
         ui->LinkAll();

@@ -16,8 +16,8 @@ namespace {
 using Result = RoundSystem::RoundResult;
 
 // The game's interface (ui/MainCanvas.json, whose root carries the UI manager) in a scene with the
-// collector, the deferred actions, the main data and the tap hint. The scene has no game manager, so a
-// button that reaches it reports it missing.
+// collector, the deferred actions, the main data, the upgrade system its buttons open and the tap hint. The
+// scene has no game manager, so a button that reaches it reports it missing.
 class UIManagerTest : public InterfaceTest {
 protected:
     static constexpr const char* kMissingGameManager = "The GameManager is missing";
@@ -39,6 +39,7 @@ protected:
             {"name": "Collector", "components": [{"component": "CollectorScript"}]},
             {"name": "CoroutineActions", "components": [{"component": "CoroutineActions"}]},
             {"name": "MainData", "components": [{"component": "MainData"}]},
+            {"name": "UpgradeSystem", "components": [{"component": "UpgradeSystem"}]},
             {"template": "ui/MainCanvas.json"},
             {"template": "ui/TapHint.json"}]})");
         Ref<UIManager> ui = UIManager::Instance();
@@ -61,6 +62,7 @@ protected:
 };
 
 TEST_F(UIManagerTest, InitializeBindsThePanelsAndTheFourButtons) {
+    ExpectError(kMissingGameManager);
     UIManager::isDebug = true;
     UIManager& ui = LoadInterface();
     EXPECT_EQ(&ui.gameObject(), GameObject::Find("MainCanvas"));
@@ -92,6 +94,8 @@ TEST_F(UIManagerTest, InitializeBindsThePanelsAndTheFourButtons) {
 
 // A scene whose distance label panel has no state machine: the set-up stops at it.
 TEST_F(UIManagerTest, MissingDistanceAnimatorLeavesTheRewardAndRestartButtonsUnbound) {
+    ExpectError("NullReferenceError in UIManager.Awake on 'MainCanvas': UIManager: the distance text panel "
+                "MainCanvas/PlayerStatusPanel/Content/DistanceTextPanel has no Animator");
     nlohmann::json canvas = AssetStore::Get().ReadJson("ui/MainCanvas.json");
     std::function<bool(nlohmann::json&)> strip = [&](nlohmann::json& node) {
         if (node.value("name", "") == "DistanceTextPanel") {
@@ -243,6 +247,7 @@ TEST_F(UIManagerTest, RoundIconsShowTheMatchLength) {
 }
 
 TEST_F(UIManagerTest, RoundResultsSetTheirIconsAndResetToTheDefault) {
+    ExpectError("UIManager.SetRoundResultUI(0): the round icons are not set up (InitRoundsUI has not run)");
     UIManager& ui = LoadInterface();
     ASSERT_TRUE(ui.winSprite && ui.drawSprite && ui.loseSprite && ui.defaultSprite);
     ui.SetRoundResultUI(0, Result::WIN);
@@ -418,6 +423,8 @@ TEST_F(UIManagerTest, SecondManagerRemovesItselfSilently) {
 }
 
 TEST_F(UIManagerTest, UpgradeSystemReachesTheUpgradesPanel) {
+    ExpectError("The upgrade button MainCanvas/UpgradesPanel/Content/Window/Horizontal has no Button, so it "
+                "cannot be pressed");
     UIManager& ui = LoadInterface();
     const UpgradePanelLink& link = UpgradeSystem::PanelLink();
     ASSERT_TRUE(link.button && link.addClickListener && link.setPanelActive);

@@ -16,6 +16,7 @@ namespace {
 class WidgetsTest : public InterfaceTest {};
 
 TEST_F(WidgetsTest, GenericUIDrivesParametersAndFormatsNumbers) {
+    ExpectError("GenericUI.ChangeTextFormat: \"lots\" is not a number");
     Animator& a = Create("Panel").AddComponent<Animator>();
     a.controller = PanelController();
     GenericUI::Show(a);
