@@ -100,8 +100,8 @@ TEST_F(PublisherSdkTest, EventsAreKeptAndAppendedAsJsonLinesBesideTheStore) {
 }
 
 TEST_F(PublisherSdkTest, AFailingWriteIsLoggedAndChangesNothingElse) {
-    ExpectError("events.jsonl to record setup: Is a directory");
-    ExpectError("events.jsonl to record mission_started: Is a directory");
+    ExpectError("PublisherSdk: could not record setup in ");
+    ExpectError("PublisherSdk: could not record mission_started in ");
     // A folder where the file should be makes every append fail, even for root.
     std::filesystem::create_directories(dir / "events.jsonl");
     PublisherSdk::SetEventsPath(dir / "events.jsonl");
@@ -113,6 +113,7 @@ TEST_F(PublisherSdkTest, AFailingWriteIsLoggedAndChangesNothingElse) {
 }
 
 TEST_F(PublisherSdkTest, ALinkOrAFifoAsTheEventsFileIsRefusedAndNeverWrittenThrough) {
+    ExpectError("events.jsonl: it is a symbolic link, which is not followed");
     const auto events = dir / "events.jsonl";
     const auto target = dir / "elsewhere.txt";
     std::ofstream(target) << "someone else's file\n";

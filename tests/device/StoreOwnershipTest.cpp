@@ -3,6 +3,7 @@
 
 #include "ChildProcess.h"
 #include "Clock.h"
+#include "ExpectedErrors.h"
 #include "KeyValueStore.h"
 #include "LogCapture.h"
 #include "StoreSchema.h"
@@ -21,6 +22,7 @@ namespace ec {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ExpectError;
 using test::LogCapture;
 using test::TempDir;
 
@@ -76,6 +78,7 @@ TEST_F(StoreOwnershipTest, AnotherProgramsDatabaseIsMovedAsideByteForByte) {
         {"our table under another program's id", "PRAGMA application_id = 1234; " + ourTable + ";"},
         {"no table under another program's version", "PRAGMA user_version = 7;"},
     };
+    ExpectError("store.db is unusable (it ");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeDatabase(file, c.sql);
@@ -155,6 +158,8 @@ TEST_F(StoreOwnershipTest, APathThatIsNoRegularFileIsLeftAloneAndTheStoreRunsInM
 }
 
 TEST_F(StoreOwnershipTest, AFileHeldByAnOpenStoreIsNotOpenedAgainUntilItCloses) {
+    ExpectError("store.db is in use by another game process; this one runs in memory and saves nothing");
+    ExpectError("could not save \"money\" to ");
     {
         KeyValueStore first(file);
         first.SetInt("money", 100);

@@ -127,6 +127,8 @@ TEST_F(StoredValuesTest, StoredValuesOfAnotherTypeAreUsedWhenTheyAreNumbersAndRe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.error)
+            ExpectError("CacheUtil: the stored \"key\" ");
         Relaunch();
         log->Clear();
         if (auto* text = std::get_if<std::string>(&c.stored))
@@ -151,6 +153,7 @@ TEST_F(StoredValuesTest, StoredValuesOfAnotherTypeAreUsedWhenTheyAreNumbersAndRe
 }
 
 TEST_F(StoredValuesTest, ALongUnusableValueIsLoggedAsAShortPrefix) {
+    ExpectError("CacheUtil: the stored \"money\" is not a number (\"x7777");
     const std::string huge(10 * 1024 * 1024, '7');
     PrefsStore::SetString("money", "x" + huge);
     EXPECT_EQ(CacheUtil::Get("money", 200.0), 200.0);

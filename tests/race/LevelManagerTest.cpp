@@ -40,6 +40,8 @@ TEST_F(LevelManagerTest, PastTheCatalogueEveryCreationDrawsATemplateButTheNumber
 TEST_F(LevelManagerTest, ANegativeStoredLevelPlaysTheFirstLevelWithAnError) {
     for (int stored : {-1, -3, std::numeric_limits<int32_t>::min()}) {
         SCOPED_TRACE(stored);
+        ExpectError(
+            fmt::format("MainData: the stored \"currentLevel\" is {}, below the first level", stored));
         CacheUtil::ForgetAll(); // a new launch
         LoadGame(FiveLevels(), stored);
         EXPECT_TRUE(Logged(fmt::format(

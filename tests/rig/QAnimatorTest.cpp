@@ -10,6 +10,7 @@
 namespace ec {
 namespace {
 
+using test::ExpectError;
 using test::RigTest;
 
 class QAnimatorTest : public RigTest {
@@ -24,6 +25,9 @@ protected:
 
 // The visible copy has one bone more than the animated one.
 TEST_F(QAnimatorTest, CopiesDifferingByOneBonePairByNameAndFailOnCountWithout) {
+    ExpectError("invisibleRoot is null");
+    ExpectError("visibleRoot is null");
+    ExpectError("Object count dont match, invisible count: 3, visible count: 4");
     struct Case {
         bool useNames;
         size_t pairs;

@@ -9,6 +9,7 @@
 namespace ec {
 namespace {
 
+using test::ExpectError;
 using test::RigTest;
 
 // The generated humanoid (the donor) and the vest made for its own copy of the skeleton.
@@ -63,6 +64,7 @@ TEST_F(SkinnedMeshAddonTest, WornMeshBindsEveryBoneByPathNameAndFollowsTheDonor)
 // A bone of the worn mesh with no twin in the donor stays empty and is named in a warning; the change is
 // not made. With all donor nodes (not only the donor mesh's bones) the result is the same here.
 TEST_F(SkinnedMeshAddonTest, MissingDonorBoneStaysEmptyAndIsReported) {
+    ExpectError("You didnt initialized addon on smr Vest");
     GameObject& pocket =
         Create("Pocket", &vest->transform().Find("Armature/Hips/Spine/Spine1/Spine2")->gameObject());
     cloth->bones.emplace_back(&pocket.transform());
@@ -83,6 +85,9 @@ TEST_F(SkinnedMeshAddonTest, MissingDonorBoneStaysEmptyAndIsReported) {
 }
 
 TEST_F(SkinnedMeshAddonTest, MissingRenderersAreErrorLines) {
+    ExpectError("You didnt initialized addon on smr Bare");
+    ExpectError("No SkinnedMeshRenderer found on object Bare");
+    ExpectError("You didn't have smr");
     engine->SetPlaying(true);
     GameObject& bare = Create("Bare");
     auto& addon = bare.AddComponent<SkinnedMeshAddon>();

@@ -62,6 +62,14 @@ TEST_F(PoolModuleTest, TemplateAndCopyNamesAreOneRequestAndAPooledCopyComesBackI
 }
 
 TEST_F(PoolModuleTest, UnknownRenamedAndSuffixedNamesAreRefusedWithTheirErrorLines) {
+    ExpectError("Please Register(Gem(Clone)) prefab before use it in pool system");
+    ExpectError("Please Register(Coin(Clone) 1) prefab before use it in pool system");
+    ExpectError(
+        "Make sure you are adding prefab without (Clone) postfix here. What was passed: Coin(Clone) 1");
+    ExpectError(
+        "RegisterPrefab: Coin(Clone) is already registered by another prefab; Coin was not registered");
+    ExpectError("RegisterPrefab: the prefab is missing");
+    ExpectError("Please Register(Coin(Clone)) prefab before use it in pool system");
     const std::string unregistered = "Please Register(Gem(Clone)) prefab before use it in pool system";
     EXPECT_EQ(PoolModule::Get("Gem"), nullptr);
     EXPECT_TRUE(Logged(unregistered));
@@ -119,6 +127,7 @@ TEST_F(PoolModuleTest, ClearRemovesOnlyQueuedCopiesWhenAsked) {
 }
 
 TEST_F(PoolModuleTest, CopiesAndTemplatesGoneWithTheirSceneAreNotHandedOut) {
+    ExpectError("PoolModule: the prefab registered as Gem(Clone) is gone; register it again");
     GameObject* a = PoolModule::Get("Coin");
     GameObject* b = PoolModule::Get("Coin");
     PoolModule::Pool(a);

@@ -235,6 +235,12 @@ TEST_F(WayPointSystemTest, ThePathFinderTakesFewestHopsOverBuiltLinksOnly) {
 }
 
 TEST_F(WayPointSystemTest, ThePathFinderReportsTooFewPointsAndBrokenRequests) {
+    ExpectError("Are you sure you want go from () to (P0)");
+    ExpectError("Next point is null, sorry");
+    ExpectError("Are you sure you want go from (P0) to ()");
+    ExpectError("Target Point is null, sorry");
+    ExpectError("currentPoint.AvailableMovements == null Stray");
+    ExpectError("Empty waypoints");
     Make({"two built and a stray", {{0, 0, 0}, {1, 0, 0}, {5, 0, 0}}, {{0, 1}}});
     PathFinder& finder = Create("Finder").AddComponent<PathFinder>();
     finder.InitPathPointsFromWaypointSystem();
@@ -277,6 +283,8 @@ TEST_F(WayPointSystemTest, ThePathFinderReportsTooFewPointsAndBrokenRequests) {
 }
 
 TEST_F(WayPointSystemTest, ToolingCreatesAndRemovesPointsAndLinksByCallOrByName) {
+    ExpectError("Cant set empty p1, p2");
+    ExpectError("AddLink: 'Area/B' does not name two WayPoints as \"first, second\"");
     GameObject& links = Create("Links");
     system->wayLinksTr = &links.transform();
     GameObject& area = Create("Area");
