@@ -5,6 +5,10 @@
   Left/Right Shoulder, Arm, ForeArm, Hand, HandIndex1, UpLeg, Leg, Foot, ToeBase), a body of tapered
   tubes skinned to them (two bones blend near every joint), and the clips "Idle", "Walk" and "Wave".
 - Vest.glb: a striped vest skinned to its own copy of the same skeleton, to be re-bound onto a character.
+- scenes/Rig.json: the humanoid played by its Animator on an invisible copy, a visible copy with a rigid
+  body on its hips that follows it through QAnimator with a distance-based weight and is knocked out of
+  reach every few seconds, and the vest re-bound onto the visible copy with SkinnedMeshAddon. The bone
+  pairs and the re-bound bones are what QAnimator.Init and Editor_InitWithoutRootBoneChange work out.
 
 Only the standard library is used (struct for the binary layout, zlib for the vest's PNG texture). The
 files it writes are committed; this script is their source. Run: python3 scripts/content/make_rig_content.py
@@ -272,12 +276,100 @@ def character(rel, mesh_name, parts, material, clips, texture=None):
     print("%s: %d bones, %d vertices, %d triangles, %d bytes" % (rel, len(NAMES), len(pos), len(idx) // 3, size))
 
 
+def bone_path(name):
+    """The bone's object path below a character's root ("Armature/Hips/Spine")."""
+    parts = []
+    while name:
+        parts.insert(0, name)
+        name = PARENT[name]
+    return "/".join(["Armature"] + parts)
+
+
+def walk_order():
+    """The bones depth first, children in order, as the engine walks them."""
+    out = []
+
+    def visit(name):
+        out.append(name)
+        for n, p, _ in BONES:
+            if p == name:
+                visit(n)
+
+    visit("Hips")
+    return out
+
+
+def look_rotation(eye, target):
+    d = sub(target, eye)
+    yaw = math.degrees(math.atan2(d[0], d[2]))
+    pitch = -math.degrees(math.asin(d[1] / math.sqrt(sum(c * c for c in d))))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+def rig_scene():
+    clip = lambda name: "characters/Humanoid.glb#" + name
+    controller = {
+        "states": [{"name": "Walk", "clip": clip("Walk")}, {"name": "Wave", "clip": clip("Wave")},
+                   {"name": "Idle", "clip": clip("Idle")}],
+        "transitions": [{"from": "Walk", "to": "Wave", "exitTime": 4, "duration": 0.3},
+                        {"from": "Wave", "to": "Idle", "exitTime": 1, "duration": 0.3},
+                        {"from": "Idle", "to": "Walk", "exitTime": 1, "duration": 0.3}]}
+    # The hips follow in place and turn; the other bones only turn, so limbs keep their lengths while the
+    # hips are out of reach.
+    pairs = [{"tr": "Character/" + bone_path(b), "animationBone": "Animated/" + bone_path(b),
+              "syncTypes": 15 if b == "Hips" else 2} for b in walk_order()]
+    names = ["root/" + bone_path(b)[len("Armature/Hips/"):] if b != "Hips" else "root" for b in NAMES]
+    eye = (3.0, 2.1, 5.0)
+    return {"objects": [
+        {"name": "CoroutineActions", "components": [{"component": "CoroutineActions"}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": list(eye), "rotation": look_rotation(eye, (0, 1.5, 0)),
+         "components": [{"component": "Camera", "fieldOfView": 50, "backgroundColor": "#DDE6F0"}]},
+        {"name": "Sun", "rotation": [45, -35, 0],
+         "components": [{"component": "Light", "type": "Directional", "color": "#FFF4E0", "intensity": 1.1}]},
+        {"name": "Ambient", "components": [{"component": "RenderSettings", "ambientLight": "#8FA3BF"}]},
+        {"name": "Floor", "scale": [0.4, 1, 0.4],
+         "components": [{"component": "MeshFilter", "mesh": {"builtin": "Plane"}},
+                        {"component": "MeshRenderer", "material": "materials/Track.json"}]},
+        {"template": "characters/Humanoid.glb", "name": "Animated",
+         "components": [{"component": "Animator", "controller": controller}],
+         "overrides": {"Body": {"components": {"SkinnedMeshRenderer": {"enabled": False}}}}},
+        {"template": "characters/Humanoid.glb", "name": "Character",
+         "overrides": {"Armature/Hips": {"addComponents": [
+             {"component": "Rigidbody", "mass": 20, "drag": 6, "angularDrag": 5},
+             {"component": "SphereCollider", "radius": 0.15},
+             {"component": "PeriodicPush", "body": "Character/Armature/Hips", "firstDelay": 3, "interval": 5,
+              "velocityChange": [1, 16, 0]}]}}},
+        {"template": "characters/Vest.glb", "name": "Vest",
+         "overrides": {"Vest": {"addComponents": [
+             {"component": "SkinnedMeshAddon", "currentMeshRenderer": "Vest/Vest",
+              "donorMeshRenderer": "Character/Body",
+              "currentBones": ["Character/" + bone_path(b) for b in NAMES],
+              "donorBones": ["Character/" + bone_path(b) for b in NAMES],
+              "donorNames": names, "currentNames": names}]}}},
+        {"name": "Follower", "components": [
+            {"component": "QAnimator", "isInited": True, "isUseWeight": True, "isUseWeightDistanceBased": True,
+             "weightCurve": {"keys": [[0, 1, 0, 0], [0.1, 1, 0, 0], [0.25, 0.02, 0, 0], [1, 0, 0, 0]]},
+             "invisibleRoot": "Animated/Armature", "visibleRoot": "Character/Armature",
+             "controllableBones": pairs}]},
+    ]}
+
+
+def write_json(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+    print(rel)
+
+
 def main():
     skin = {"name": "Skin", "pbrMetallicRoughness": {"baseColorFactor": [0.96, 0.79, 0.63, 1]}}
     character("characters/Humanoid.glb", "Body", BODY, skin, CLIPS)
     stripes = png(16, 16, lambda x, y: (40, 90, 200) if (y // 4) % 2 else (235, 235, 240))
     cloth = {"name": "Cloth", "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1]}}
     character("characters/Vest.glb", "Vest", VEST, cloth, {}, texture=("Stripes", stripes))
+    write_json("scenes/Rig.json", rig_scene())
 
 
 if __name__ == "__main__":
