@@ -28,13 +28,13 @@ Vector3 PointAtDistance(const std::vector<Vector3>& path, float distance) {
     return path.back();
 }
 
-// Turns part of the way (factor clamped to 0..1) towards looking along `direction` with world up. A zero
-// direction has no rotation to look along, so the target keeps its rotation.
-void TurnTowards(Transform& tr, Vector3 direction, float factor) {
+// Part of the way (factor clamped to 0..1) from `rotation` towards looking along `direction` with world
+// up. A zero direction has no rotation to look along, so the rotation stays.
+Quaternion TurnedTowards(Quaternion rotation, Vector3 direction, float factor) {
     if (Vec3::Magnitude(direction) < 1e-6f)
-        return;
-    Quaternion look = Quat::LookRotation(Vec3::Normalized(direction), Vec3::up);
-    tr.SetRotation(Quat::Lerp(tr.Rotation(), look, Mathf::Clamp01(factor)));
+        return rotation;
+    Quaternion look = Quat::LookRotation(direction, Vec3::up); // normalises the direction itself
+    return Quat::Lerp(rotation, look, Mathf::Clamp01(factor));
 }
 } // namespace
 
@@ -231,19 +231,22 @@ void IndependedMoveSystem::AdvancePaths(float dt) {
             finish(i);
             continue;
         }
+        // One read and one write of the pose: each read after a write recomputes the world matrix.
         Transform& tr = *r.target;
         Vector3 point = r.points[static_cast<size_t>(r.currentPointId)];
         Vector3 position = Vec3::MoveTowards(tr.Position(), point, r.moveSpeed * dt);
-        tr.SetPosition(position);
         Vector3 toPoint = point - position;
         bool reached = glm::dot(toPoint, toPoint) < kReachedSqr;
         if (r.isRotate && !reached)
-            TurnTowards(tr, r.isRotateX ? toPoint : Vector3(toPoint.x, 0, toPoint.z), r.rotationSpeed * dt);
+            tr.SetPositionAndRotation(position,
+                                      TurnedTowards(tr.Rotation(),
+                                                    r.isRotateX ? toPoint : Vector3(toPoint.x, 0, toPoint.z),
+                                                    r.rotationSpeed * dt));
+        else
+            tr.SetPosition(reached ? point : position);
         // Distance left over at a reached point is not carried on: one point per frame at most.
-        if (reached) {
-            tr.SetPosition(point);
+        if (reached)
             ++r.currentPointId;
-        }
         if (lastReached()) {
             finish(i);
             continue;
@@ -274,9 +277,10 @@ void IndependedMoveSystem::AdvanceRepeativeMoves(float dt) {
         }
         Vector3 p = PointAtDistance(r.path, Ease(r.isSmooth, r.elapsed / r.duration) * r.fullPathLength);
         Vector3 previous = tr.Position();
-        tr.SetPosition(p);
         if (r.isAlsoRotate && p != previous)
-            TurnTowards(tr, p - previous, r.rotationSpeed * dt);
+            tr.SetPositionAndRotation(p, TurnedTowards(tr.Rotation(), p - previous, r.rotationSpeed * dt));
+        else
+            tr.SetPosition(p);
     }
 }
 
