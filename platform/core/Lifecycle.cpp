@@ -21,6 +21,24 @@ void Guarded(const char* hook, Component& c, Fn&& fn) {
 constexpr uint32_t kListHooks[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
 } // namespace
 
+class Lifecycle::BorrowedIds {
+public:
+    explicit BorrowedIds(Lifecycle& l) : owner(l) {
+        if (owner.idListsInUse == owner.idLists.size())
+            owner.idLists.emplace_back();
+        ids = &owner.idLists[owner.idListsInUse++];
+        ids->clear();
+    }
+    ~BorrowedIds() { --owner.idListsInUse; }
+    BorrowedIds(const BorrowedIds&) = delete;
+    BorrowedIds& operator=(const BorrowedIds&) = delete;
+    std::vector<ObjectId>& operator*() { return *ids; }
+
+private:
+    Lifecycle& owner;
+    std::vector<ObjectId>* ids;
+};
+
 void Lifecycle::Awaken(Component& c) {
     c.awoken = true;
     ++awakeCount;
@@ -47,17 +65,15 @@ void Lifecycle::Forget(Component& c) {
 
 void Lifecycle::ActivateTree(GameObject& root) {
     // Flags first for the whole tree, so hooks see a consistent hierarchy.
-    std::vector<GameObject*> activated;
+    BorrowedIds borrowed(*this);
+    std::vector<ObjectId>& ids = *borrowed;
     root.ForEachInTree([&](GameObject& go) {
         bool active = go.activeSelf && (!go.parent || go.parent->activeInHierarchy);
         go.activeInHierarchy = active;
         if (active)
-            activated.push_back(&go);
+            for (auto& c : go.components)
+                ids.push_back(c->Id());
     });
-    std::vector<ObjectId> ids;
-    for (GameObject* go : activated)
-        for (auto& c : go->components)
-            ids.push_back(c->Id());
     // Awake then OnEnable, component by component; hooks may destroy or deactivate what follows.
     for (ObjectId id : ids) {
         auto* c = static_cast<Component*>(Object::Resolve(id));
@@ -93,7 +109,8 @@ void Lifecycle::DisableComponent(Component& c) {
 }
 
 void Lifecycle::DisableTreeHooks(GameObject& root) {
-    std::vector<ObjectId> ids;
+    BorrowedIds borrowed(*this);
+    std::vector<ObjectId>& ids = *borrowed;
     root.ForEachInTree([&](GameObject& go) {
         for (auto& c : go.components)
             ids.push_back(c->Id());
@@ -107,17 +124,15 @@ void Lifecycle::DisableTreeHooks(GameObject& root) {
 }
 
 void Lifecycle::DeactivateTree(GameObject& root) {
-    std::vector<GameObject*> deactivated;
+    BorrowedIds borrowed(*this);
+    std::vector<ObjectId>& ids = *borrowed;
     root.ForEachInTree([&](GameObject& go) {
         bool active = go.activeSelf && (!go.parent || go.parent->activeInHierarchy);
         if (go.activeInHierarchy && !active)
-            deactivated.push_back(&go);
+            for (auto& c : go.components)
+                ids.push_back(c->Id());
         go.activeInHierarchy = active;
     });
-    std::vector<ObjectId> ids;
-    for (GameObject* go : deactivated)
-        for (auto& c : go->components)
-            ids.push_back(c->Id());
     for (ObjectId id : ids)
         if (auto* c = static_cast<Component*>(Object::Resolve(id))) {
             if (c->routineCount > 0)

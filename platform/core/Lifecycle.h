@@ -6,6 +6,7 @@
 #include "GameObject.h"
 #include "Routine.h"
 
+#include <deque>
 #include <vector>
 
 namespace ec {
@@ -45,6 +46,12 @@ private:
     RoutineScheduler routines;
     size_t awakeCount = 0;
     bool listsHaveHoles = false;
+    // Component ids that a tree walk collects before calling hooks. A hook may switch another tree on or
+    // off meanwhile, so each nesting level borrows its own list; the lists keep their capacity from call
+    // to call (a pooled object is switched on and off often). A deque keeps the outer lists in place.
+    std::deque<std::vector<ObjectId>> idLists;
+    size_t idListsInUse = 0;
+    class BorrowedIds;
 
     void Awaken(Component& c);
     void Forget(Component& c);
