@@ -1,7 +1,11 @@
+#include "Mesh.h"
+#include "MeshFilter.h"
 #include "RigTest.h"
 #include "tools/rig/Bone.h"
+#include "tools/rig/CenterOfMesh.h"
 #include "tools/rig/EasyConstrait.h"
 #include "tools/rig/FromToRot.h"
+#include "tools/rig/IKTest.h"
 #include "tools/rig/SimpleRememberTr.h"
 #include "tools/rig/SkeletonDraw.h"
 #include "tools/rig/SpecialRotationHandle.h"
@@ -142,6 +146,47 @@ TEST_F(RigUtilitiesTest, BoneKeepsItsParentDistanceAndLooksAtTheLeadingBone) {
     Quaternion turn = Quat::Euler(0, 90, 0);
     f.isInverseFirst = true;
     EXPECT_NEAR(Quat::Angle(f.GetQ(turn, turn), Quaternion(1, 0, 0, 0)), 0, 0.01f);
+}
+
+// The marker stands at the object's position plus the mesh's centre scaled by the object's scale.
+TEST_F(RigUtilitiesTest, CentreMarkerStandsAtTheScaledMeshCentre) {
+    GameObject& go = Create("Shape");
+    go.transform().SetPosition({1, 0, 0});
+    go.transform().SetLocalScale({2, 3, 1});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{0, 0, 0}, {2, 2, 2}, {0, 2, 0}});
+    mesh->SetTriangles({0, 1, 2});
+    go.AddComponent<MeshFilter>().sharedMesh = mesh;
+    go.AddComponent<CenterOfMesh>().SpawnInCenter();
+    Transform* marker = go.transform().Find("Test");
+    ASSERT_NE(marker, nullptr);
+    ExpectNear(marker->Position(), {3, 3, 1});
+    EXPECT_TRUE(Logged("Center: (1.00, 1.00, 1.00), Extents: (1.00, 1.00, 1.00)"));
+}
+
+// Each switch hands its settings to the animator's inverse-kinematics pass; the rotation comes from its node.
+TEST_F(RigUtilitiesTest, IKSettingsReachTheAnimatorBehindTheirSwitches) {
+    GameObject& go = Create("Rig");
+    auto& animator = go.AddComponent<Animator>();
+    GameObject& target = Create("Target");
+    target.transform().SetPosition({1, 2, 3});
+    target.transform().SetRotation(Quat::Euler(0, 90, 0));
+    auto& ik = go.AddComponent<IKTest>();
+    ik.goal = AvatarIKGoal::RightHand;
+    ik.goalTarget = &target.transform();
+    ik.rotationTr = &target.transform();
+    ik.goalValue = 0.7f;
+    ik.OnAnimatorIK(0);
+    EXPECT_EQ(animator.GetIKPositionWeight(AvatarIKGoal::RightHand), 0.0f);
+    ik.isSetIKPositionWeight = true;
+    ik.isSetIKRotationWeight = true;
+    RunFrames(1);
+    ik.OnAnimatorIK(0);
+    EXPECT_FLOAT_EQ(animator.GetIKPositionWeight(AvatarIKGoal::RightHand), 0.7f);
+    EXPECT_EQ(animator.GetIKPosition(AvatarIKGoal::RightHand), Vector3(1, 2, 3));
+    EXPECT_FLOAT_EQ(animator.GetIKRotationWeight(AvatarIKGoal::RightHand), 1.0f);
+    EXPECT_NEAR(Quat::Angle(animator.GetIKRotation(AvatarIKGoal::RightHand), Quat::Euler(0, 90, 0)), 0,
+                0.01f);
 }
 
 } // namespace
