@@ -443,14 +443,19 @@ GameObject& AssetStore::Import(const std::string& relativePath, const FileImport
     return t;
 }
 
-std::vector<uint8_t> AssetStore::ReadBytes(const std::string& relativePath) {
-    if (auto it = virtualBytes.find(relativePath); it != virtualBytes.end())
-        return it->second;
+std::string AssetStore::ReadFileText(const std::string& relativePath) const {
     std::string error;
     std::optional<std::string> bytes = ReadRegularFile(FullPath(relativePath), error);
     if (!bytes)
         throw SceneLoadError(relativePath + ": " + error);
-    return std::vector<uint8_t>(bytes->begin(), bytes->end());
+    return std::move(*bytes);
+}
+
+std::vector<uint8_t> AssetStore::ReadBytes(const std::string& relativePath) {
+    if (auto it = virtualBytes.find(relativePath); it != virtualBytes.end())
+        return it->second;
+    std::string bytes = ReadFileText(relativePath);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 void AssetStore::AddVirtualBytes(const std::string& relativePath, std::vector<uint8_t> content) {
@@ -464,12 +469,9 @@ void AssetStore::AddVirtualFile(const std::string& relativePath, nlohmann::json 
 nlohmann::json AssetStore::ReadJson(const std::string& relativePath) {
     if (auto it = virtualFiles.find(relativePath); it != virtualFiles.end())
         return it->second;
-    std::string error;
-    std::optional<std::string> text = ReadRegularFile(FullPath(relativePath), error);
-    if (!text)
-        throw SceneLoadError(relativePath + ": " + error);
+    std::string text = ReadFileText(relativePath);
     try {
-        return ParseJsonText(*text, relativePath);
+        return ParseJsonText(text, relativePath);
     } catch (const nlohmann::json::parse_error& e) {
         throw SceneLoadError(relativePath + ": not valid JSON: " + e.what());
     } catch (const JsonTooDeepError& e) {

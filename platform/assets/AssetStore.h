@@ -85,6 +85,8 @@ public:
 
 private:
     AssetStore(Engine& e, std::string rootDir) : engine(e), root(std::move(rootDir)) {}
+    // The bytes of a data file on the disk, with the checks of a data path.
+    std::string ReadFileText(const std::string& relativePath) const;
 
     Engine& engine;
     std::string root;

@@ -1,7 +1,6 @@
 #include "StoreLock.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,29 +11,22 @@ namespace ec {
 
 namespace fs = std::filesystem;
 
-fs::path StoreLock::LockPathFor(const fs::path& storePath) {
-    return fs::path(storePath.string() + ".lock");
-}
-
-StoreLock::StoreLock(const fs::path& storePath) : path(LockPathFor(storePath)) {
+StoreLock::StoreLock(const fs::path& storePath) {
+    const fs::path path(storePath.string() + ".lock");
     // Not through a link, never blocking on a FIFO planted under the name, not inherited by programs the
     // game starts.
     fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    if (fd < 0)
         return;
-    }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "the lock file is not a regular file";
         Release();
         return;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int lockError = errno;
-        error = lockError == EWOULDBLOCK ? "another process holds its lock" : std::strerror(lockError);
+        const bool busy = errno == EWOULDBLOCK;
         Release();
-        state = lockError == EWOULDBLOCK ? State::Busy : State::Unlockable;
+        state = busy ? State::Busy : State::None;
         return;
     }
     state = State::Held;
@@ -45,16 +37,13 @@ StoreLock::~StoreLock() {
 }
 
 StoreLock::StoreLock(StoreLock&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), state(other.state), path(std::move(other.path)),
-      error(std::move(other.error)) {}
+    : fd(std::exchange(other.fd, -1)), state(std::exchange(other.state, State::None)) {}
 
 StoreLock& StoreLock::operator=(StoreLock&& other) noexcept {
     if (this != &other) {
         Release();
         fd = std::exchange(other.fd, -1);
-        state = other.state;
-        path = std::move(other.path);
-        error = std::move(other.error);
+        state = std::exchange(other.state, State::None);
     }
     return *this;
 }
@@ -64,7 +53,7 @@ void StoreLock::Release() {
         close(fd);
     fd = -1;
     if (state == State::Held)
-        state = State::Unlockable;
+        state = State::None;
 }
 
 } // namespace ec

@@ -6,16 +6,15 @@
 // lock behind; the small lock file itself stays. Move-only.
 
 #include <filesystem>
-#include <string>
 
 namespace ec {
 
 class StoreLock {
 public:
     enum class State {
-        Held,      // this store holds the lock
-        Busy,      // another open store holds it (another process, or another store in this one)
-        Unlockable // no lock file can be made (a read-only folder): the store goes on without a lock
+        Held, // this store holds the lock
+        Busy, // another open store holds it (another process, or another store in this one)
+        None  // no lock: none could be made (a read-only folder) or it was released
     };
 
     StoreLock() = default;
@@ -30,17 +29,10 @@ public:
     void Release();
 
     State GetState() const { return state; }
-    const std::filesystem::path& Path() const { return path; }
-    // Why the state is not Held.
-    const std::string& Error() const { return error; }
-
-    static std::filesystem::path LockPathFor(const std::filesystem::path& storePath);
 
 private:
     int fd = -1;
-    State state = State::Unlockable;
-    std::filesystem::path path;
-    std::string error;
+    State state = State::None;
 };
 
 } // namespace ec

@@ -1,18 +1,14 @@
 // How the store behaves when its file is damaged, read-only or on a full disk.
 
 #include "ChildProcess.h"
-#include "Clock.h"
 #include "ExpectedErrors.h"
 #include "KeyValueStore.h"
-#include "LogCapture.h"
-#include "TempDir.h"
+#include "StoreFileTest.h"
 
 #include <algorithm>
 #include <csignal>
 #include <fmt/format.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,30 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::ExpectError;
 using test::LogCapture;
-using test::TempDir;
+using test::ReadFile;
+using test::WriteFile;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-class StoreFailureTest : public ::testing::Test {
-protected:
-    StoreFailureTest() {
-        Clock::SetFake(DateTime::FromCivil(2026, 12, 22, 10, 0, 0, 0, TimeSpan(0, 1, 0, 0)));
-    }
-    ~StoreFailureTest() override { Clock::UseSystem(); }
-
-    TempDir dir;
-    LogCapture log;
-    fs::path file = dir / "store.db";
-    fs::path movedName = dir / "store.db.corrupt-20261222-100000";
-};
+using StoreFailureTest = test::StoreFileTest;
 
 // A real store file whose first table page is then overwritten.
 std::string DamagedDatabase(const fs::path& path) {

@@ -2,17 +2,15 @@
 // that are no regular files, and a file that another open store holds.
 
 #include "ChildProcess.h"
-#include "Clock.h"
 #include "ExpectedErrors.h"
 #include "KeyValueStore.h"
 #include "LogCapture.h"
+#include "StoreFileTest.h"
 #include "StoreSchema.h"
-#include "TempDir.h"
 
 #include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
@@ -24,12 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ExpectError;
 using test::LogCapture;
-using test::TempDir;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 // A database written by SQLite itself, as another program (or an earlier version of the game) leaves it.
 void MakeDatabase(const fs::path& path, const std::string& sql) {
@@ -52,18 +45,7 @@ int64_t ApplicationId(const fs::path& path) {
     return id;
 }
 
-class StoreOwnershipTest : public ::testing::Test {
-protected:
-    StoreOwnershipTest() {
-        Clock::SetFake(DateTime::FromCivil(2026, 12, 22, 10, 0, 0, 0, TimeSpan(0, 1, 0, 0)));
-    }
-    ~StoreOwnershipTest() override { Clock::UseSystem(); }
-
-    TempDir dir;
-    LogCapture log;
-    fs::path file = dir / "store.db";
-    fs::path movedName = dir / "store.db.corrupt-20261222-100000";
-};
+using StoreOwnershipTest = test::StoreFileTest;
 
 TEST_F(StoreOwnershipTest, AnotherProgramsDatabaseIsMovedAsideByteForByte) {
     const std::string ourTable(prefsTableSql);
