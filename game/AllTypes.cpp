@@ -5,6 +5,7 @@
 #include "GltfImporter.h"
 #include "PhysicsTypes.h"
 #include "RenderTypes.h"
+#include "SampleTypes.h"
 #include "ads/AdsTypes.h"
 #include "bonus/BonusTypes.h"
 #include "camera/CameraTypes.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
     RegisterArenaTypes();
     RegisterRigTypes();
     RegisterPhysicsDemoTypes();
+    RegisterSampleTypes();
 }
 
 } // namespace ec

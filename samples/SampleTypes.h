@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ec {
+
+// The components of the samples (assets/samples/*.json).
+void RegisterSampleTypes();
+
+} // namespace ec
