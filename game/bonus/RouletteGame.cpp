@@ -8,6 +8,7 @@
 #include "bonus/RouletteFreeSlot.h"
 #include "economy/CacheUtil.h"
 #include "economy/TimeManager.h"
+#include "toolkit/BoolText.h"
 #include "toolkit/CoroutineActions.h"
 #include "toolkit/DLog.h"
 
@@ -21,10 +22,6 @@ constexpr int kSlots = 6;
 constexpr float kSlotAngle = 60;
 constexpr float kTakeButtonDelay = 2;
 constexpr const char* kTakeX2Placement = "roulette_reward_x2";
-
-const char* BoolText(bool value) {
-    return value ? "True" : "False";
-}
 
 void SetActive(const Ref<Button>& button, bool value) {
     if (button)

@@ -7,6 +7,7 @@
 #include "bonus/RewardAdHook.h"
 #include "economy/CacheUtil.h"
 #include "economy/TimeManager.h"
+#include "toolkit/BoolText.h"
 #include "toolkit/CoroutineActions.h"
 #include "toolkit/DLog.h"
 
@@ -16,10 +17,6 @@ namespace ec {
 
 namespace {
 constexpr float kTakeButtonDelay = 2;
-
-const char* BoolText(bool value) {
-    return value ? "True" : "False";
-}
 
 void SetShown(const Ref<GameObject>& go, bool value) {
     if (go)

@@ -7,6 +7,7 @@
 #include "economy/CacheUtil.h"
 #include "economy/PrefsStore.h"
 #include "economy/Utility.h"
+#include "toolkit/BoolText.h"
 #include "toolkit/DLog.h"
 
 #include <cmath>
@@ -15,10 +16,6 @@
 namespace ec {
 
 namespace {
-const char* BoolText(bool value) {
-    return value ? "True" : "False";
-}
-
 std::string RewardTypeText(MainData::RewardType type) {
     switch (type) {
     case MainData::RewardType::Level:

@@ -66,15 +66,7 @@ class Level : public Behaviour {
         v.Field("isCalculatedResult", isCalculatedResult);
     }
 
-    bool IsPushCart() const { return isPushCart; }
-    bool IsDriftingMinigame() const { return isDriftingMinigame; }
     Transform& FallTransform() const { return *fallTransform; }
-    const AnimationCurve& AccelerationCurve() const { return accelerationCurve; }
-    const AnimationCurve& BrakingCurve() const { return brakingCurve; }
-    float MaxMovementSpeed() const { return maxMovementSpeed; }
-    float SpeedAccelerationMultiplier() const { return speedAccelerationMultiplier; }
-    float MaxAccelerationDuration() const { return maxAccelerationDuration; }
-    float MaxBrakingDuration() const { return maxBrakingDuration; }
     Vector3 GreenTriggerPosition() const { return greenTriggerTransform->Position(); }
     Vector3 RedTriggerPosition() const { return redTriggerTransform->Position(); }
     // Straight-line distance between the green and the red anchor.

@@ -6,16 +6,11 @@
 #include "economy/CacheUtil.h"
 #include "economy/MainData.h"
 #include "flow/EditorDatabase.h"
+#include "toolkit/BoolText.h"
 #include "toolkit/DLog.h"
 #include "ui/UIManager.h"
 
 namespace ec {
-
-namespace {
-const char* BoolText(bool value) {
-    return value ? "True" : "False";
-}
-} // namespace
 
 void LevelManager::Initialize() {
     if (isDebug)

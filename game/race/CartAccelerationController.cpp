@@ -1,17 +1,11 @@
 #include "race/CartAccelerationController.h"
 
 #include "flow/Level.h"
-#include "flow/LevelManager.h"
 #include "race/CartController.h"
+#include "race/CurrentLevel.h"
 #include "race/RacerAnimatorController.h"
 
 namespace ec {
-
-namespace {
-const Level& CurrentLevel() {
-    return *LevelManager::Instance()->currentLevel;
-}
-} // namespace
 
 float CartAccelerationController::speedMultiplier() const {
     return CurrentLevel().speedAccelerationMultiplier;

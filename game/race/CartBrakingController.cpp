@@ -2,18 +2,12 @@
 
 #include "ParticleSystem.h"
 #include "flow/Level.h"
-#include "flow/LevelManager.h"
 #include "race/BrakingTraces.h"
 #include "race/CartController.h"
+#include "race/CurrentLevel.h"
 #include "race/RacerAnimatorController.h"
 
 namespace ec {
-
-namespace {
-const Level& CurrentLevel() {
-    return *LevelManager::Instance()->currentLevel;
-}
-} // namespace
 
 float CartBrakingController::maxDuration() const {
     return CurrentLevel().maxBrakingDuration;

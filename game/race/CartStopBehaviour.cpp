@@ -2,18 +2,12 @@
 
 #include "Random.h"
 #include "flow/Level.h"
-#include "flow/LevelManager.h"
 #include "race/BotCartBrakingController.h"
 #include "race/CartAnimationController.h"
 #include "race/CartController.h"
+#include "race/CurrentLevel.h"
 
 namespace ec {
-
-namespace {
-const Level& CurrentLevel() {
-    return *LevelManager::Instance()->currentLevel;
-}
-} // namespace
 
 CartStopBehaviour::CartStopBehaviour(CartController& bot, BotCartBrakingController& braking,
                                      int difficultyIndex)

@@ -1,6 +1,7 @@
 #include "toolkit/PoolModule.h"
 
 #include "Log.h"
+#include "toolkit/BoolText.h"
 #include "toolkit/DLog.h"
 
 namespace ec {
@@ -12,9 +13,6 @@ bool HasCloneSuffix(std::string_view name) {
     return name.find(kCloneSuffix) != std::string_view::npos;
 }
 
-const char* BoolText(bool value) {
-    return value ? "True" : "False";
-}
 } // namespace
 
 void PoolModule::RegisterPrefab(const GameObject* prefab) {

@@ -2,6 +2,7 @@
 
 #include "economy/MainData.h"
 #include "flow/GameManager.h"
+#include "toolkit/BoolText.h"
 #include "toolkit/CoroutineActions.h"
 #include "toolkit/DLog.h"
 #include "toolkit/TapSpawner.h"
@@ -16,10 +17,6 @@ namespace {
 void Trace(std::string_view text) {
     if (UIManager::isDebug)
         DLog::D<UIManager>(text);
-}
-
-const char* BoolText(bool value) {
-    return value ? "True" : "False";
 }
 
 // The buttons' listeners hold nothing: they reach the game manager of the scene that is running.

@@ -41,17 +41,6 @@ protected:
     // Time passes for the device: wall clock and stopwatch, not the engine's frames.
     static void Pass(TimeSpan span) { Clock::Advance(span); }
 
-    // A new object with a component of type T, whose fields `setUp` sets before the creation hooks run.
-    template <class T>
-    T& AddManager(const std::string& name, const std::function<void(T&)>& setUp = {}) {
-        GameObject& go = Create(name);
-        go.SetActive(false);
-        T& component = go.AddComponent<T>();
-        if (setUp)
-            setUp(component);
-        go.SetActive(true);
-        return component;
-    }
     CoroutineActions& AddCoroutineActions() { return AddManager<CoroutineActions>("Actions"); }
     // A time manager that asks the loopback server, run until it has network time.
     TimeManager& AddSyncedTimeManager();

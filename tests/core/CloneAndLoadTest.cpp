@@ -11,16 +11,6 @@ namespace {
 class CloneAndLoadTest : public SceneTest {
 protected:
     CloneAndLoadTest() { RegisterTestComponents(); }
-
-    // The load error of a scene, or "" when it loads.
-    std::string LoadError(const std::string& json) {
-        try {
-            LoadScene(json, "broken.json");
-        } catch (const SceneLoadError& e) {
-            return e.what();
-        }
-        return "";
-    }
 };
 
 // Two component classes that scene data would both call "Twin".

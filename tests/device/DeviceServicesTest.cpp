@@ -6,7 +6,7 @@
 #include "LogCapture.h"
 #include "PublisherSdk.h"
 #include "Screen.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <fcntl.h>
 #include <fstream>
@@ -24,7 +24,7 @@ namespace {
 
 using test::ExpectError;
 using test::LogCapture;
-using test::TempDir;
+using test::TempFolder;
 
 TEST(HapticsTest, ImpactsAreLoggedAndCounted) {
     LogCapture log;
@@ -67,7 +67,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    TempDir dir;
+    TempFolder dir;
     LogCapture log;
 };
 

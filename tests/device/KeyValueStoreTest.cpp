@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 #include "StoreFiles.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,11 +15,11 @@ namespace ec {
 namespace {
 
 using test::LogCapture;
-using test::TempDir;
+using test::TempFolder;
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir;
     LogCapture log;
     std::filesystem::path file = dir / "store.db";
 };

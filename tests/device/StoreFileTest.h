@@ -4,7 +4,7 @@
 
 #include "Clock.h"
 #include "LogCapture.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -30,7 +30,7 @@ protected:
     StoreFileTest() { Clock::SetFake(DateTime::FromCivil(2026, 12, 22, 10, 0, 0, 0, TimeSpan(0, 1, 0, 0))); }
     ~StoreFileTest() override { Clock::UseSystem(); }
 
-    TempDir dir;
+    TempFolder dir;
     LogCapture log;
     std::filesystem::path file = dir / "store.db";
     std::filesystem::path movedName = dir / "store.db.corrupt-20261222-100000";

@@ -1,7 +1,7 @@
 // A process killed in the middle of a burst of writes loses none of the writes that had returned.
 
 #include "KeyValueStore.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <csignal>
 #include <cstdint>
@@ -36,7 +36,7 @@ bool ReadIndices(int fd, std::vector<int32_t>& indices, size_t count) {
 }
 
 TEST(StoreKillTest, EveryReturnedWriteSurvivesSigkill) {
-    test::TempDir dir;
+    test::TempFolder dir;
     const auto file = dir / "store.db";
     { KeyValueStore(file).SetString("seed", "present before the burst"); }
 

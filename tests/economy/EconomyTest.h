@@ -27,18 +27,6 @@ protected:
     void Relaunch();
     KeyValueStore& Store() { return KeyValueStore::Shared(); }
 
-    // A new object with a component of type T, whose fields `setUp` sets before the creation hooks run.
-    template <class T>
-    T& AddManager(const std::string& name, const std::function<void(T&)>& setUp = {}) {
-        GameObject& go = Create(name);
-        go.SetActive(false);
-        T& component = go.AddComponent<T>();
-        if (setUp)
-            setUp(component);
-        go.SetActive(true);
-        return component;
-    }
-
     // Runs frames (sleeping a little between them, for work on other threads) until done() or maxFrames.
     bool RunFramesUntil(const std::function<bool()>& done, int maxFrames = 1000);
 

@@ -18,15 +18,6 @@ namespace {
 class MaterialTest : public SceneTest {
 protected:
     MaterialTest() { RegisterRenderTypes(); }
-
-    std::string LoadError(const std::string& json) {
-        try {
-            LoadScene(json, "broken.json");
-        } catch (const SceneLoadError& e) {
-            return e.what();
-        }
-        return "";
-    }
 };
 
 TEST_F(MaterialTest, ShadersAreFoundByNameOrAliasAndMissingOnesAreNull) {

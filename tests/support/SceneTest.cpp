@@ -40,6 +40,15 @@ GameObject& SceneTest::LoadTemplate(const std::string& json, const std::string& 
     return AssetStore::Get().LoadTemplateFrom(nlohmann::json::parse(json), fileName);
 }
 
+std::string SceneTest::LoadError(const std::string& json) {
+    try {
+        LoadScene(json, "broken.json");
+    } catch (const SceneLoadError& e) {
+        return e.what();
+    }
+    return "";
+}
+
 std::string AssetsDir() {
     const char* dir = std::getenv("EDGECART_ASSETS");
     return dir ? dir : EDGECART_SOURCE_ASSETS;

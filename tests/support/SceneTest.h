@@ -1,12 +1,13 @@
 #pragma once
 // The headless scene fixture: a fresh engine per test with a fixed frame time (1/60 s), seeded random
-// numbers, the log captured line by line, and helpers to run frames or seconds and to load a scene or a
-// template from a JSON string.
+// numbers, the log captured line by line, and helpers to run frames or seconds, to load a scene or a
+// template from a JSON string and to add a manager object.
 
 #include "Engine.h"
 #include "ExpectedErrors.h"
 #include "Log.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -33,6 +34,20 @@ protected:
     Scene& LoadScene(const std::string& json, const std::string& fileName = "test.json");
     // Loads a template (inert, owned by the engine) from a JSON object.
     GameObject& LoadTemplate(const std::string& json, const std::string& fileName = "template.json");
+    // The SceneLoadError message of loading this scene data as "broken.json", or "" when it loads.
+    std::string LoadError(const std::string& json);
+
+    // A new object with a component of type T, whose fields `setUp` sets before the creation hooks run.
+    template <class T>
+    T& AddManager(const std::string& name, const std::function<void(T&)>& setUp = {}) {
+        GameObject& go = Create(name);
+        go.SetActive(false);
+        T& component = go.AddComponent<T>();
+        if (setUp)
+            setUp(component);
+        go.SetActive(true);
+        return component;
+    }
 
     const std::vector<LogLine>& Lines() const { return log->Lines(); }
     std::vector<std::string> Texts() const { return log->Texts(); }
