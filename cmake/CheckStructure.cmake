@@ -2,7 +2,9 @@
 #   cmake -DSOURCE_DIR=<repo> -P cmake/CheckStructure.cmake
 # 1. platform/ never includes game/.
 # 2. A game folder includes only its own layer and the layers below it (cmake/GameLayers.cmake).
-# 3. A header that declares a component (EC_COMPONENT) reaches <nlohmann/json.hpp> through none of its
+# 3. A platform module includes only the modules it links (below); render is OpenGL only, so it can be
+#    built, tested and replaced without input, device services or the SDL window.
+# 4. A header that declares a component (EC_COMPONENT) reaches <nlohmann/json.hpp> through none of its
 #    includes: the JSON side of reflection stays in the .cpp files (TypeBuilder.h).
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/GameLayers.cmake)
@@ -63,7 +65,46 @@ foreach(source ${sources})
   endforeach()
 endforeach()
 
-# 3. Include closure of each component header over the repository's own headers.
+# 3. The modules each platform module may include, besides its own folder.
+set(platform_deps_core "")
+set(platform_deps_assets core)
+set(platform_deps_physics core)
+set(platform_deps_render core assets)
+set(platform_deps_animation core assets)
+set(platform_deps_canvas core assets render input device)
+set(platform_deps_input core)
+set(platform_deps_device core)
+set(platform_deps_window core render input)
+set(platform_deps_gltf core assets render animation)
+file(GLOB platform_modules LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/platform ${SOURCE_DIR}/platform/*)
+foreach(module ${platform_modules})
+  if(NOT IS_DIRECTORY ${SOURCE_DIR}/platform/${module})
+    continue()
+  endif()
+  if(NOT DEFINED platform_deps_${module})
+    list(APPEND problems "platform/${module}: a module without a line in the platform_deps list of cmake/CheckStructure.cmake")
+    continue()
+  endif()
+  file(GLOB module_sources ${SOURCE_DIR}/platform/${module}/*.h ${SOURCE_DIR}/platform/${module}/*.cpp)
+  foreach(source ${module_sources})
+    file(STRINGS ${source} lines REGEX "^#include \"[^/\"]+\"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" name "${line}")
+      if(EXISTS ${SOURCE_DIR}/platform/${module}/${name})
+        continue()
+      endif()
+      foreach(other ${platform_modules})
+        if(NOT other STREQUAL module AND EXISTS ${SOURCE_DIR}/platform/${other}/${name}
+           AND NOT other IN_LIST platform_deps_${module})
+          file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
+          list(APPEND problems "${shown}: ${line} is in platform/${other}, which ${module} does not depend on")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
+# 4. Include closure of each component header over the repository's own headers.
 file(GLOB platform_dirs LIST_DIRECTORIES true ${SOURCE_DIR}/platform/*)
 function(resolve name from_dir out)
   foreach(dir ${from_dir} ${SOURCE_DIR}/game ${platform_dirs})

@@ -28,7 +28,7 @@ struct GlRenderer::Frame {
     std::vector<Matrix4x4> instances;
 };
 
-GlRenderer::GlRenderer(Window& w, RenderPipeline& p)
+GlRenderer::GlRenderer(RenderSurface& w, RenderPipeline& p)
     : window(w), pipeline(p), frame(std::make_unique<Frame>()) {
     if (epoxy_is_desktop_gl() && epoxy_gl_version() < 33)
         throw WindowError("the renderer needs OpenGL 3.3; this context offers " +

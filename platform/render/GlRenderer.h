@@ -9,7 +9,7 @@
 
 #include "FrameRenderer.h"
 #include "RenderPipeline.h"
-#include "Window.h"
+#include "RenderSurface.h"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ class UiDrawList;
 class GlRenderer : public FrameRenderer {
 public:
     // The window's context must be current. Throws WindowError when the GL version is too old.
-    explicit GlRenderer(Window& window, RenderPipeline& pipeline = RenderPipeline::Default());
+    explicit GlRenderer(RenderSurface& window, RenderPipeline& pipeline = RenderPipeline::Default());
     ~GlRenderer() override;
 
     void Render(Engine& engine) override;
@@ -34,7 +34,7 @@ public:
 
 private:
     struct Frame;
-    Window& window;
+    RenderSurface& window;
     RenderPipeline& pipeline;
     std::unique_ptr<GlDevice> device;
     std::unique_ptr<Frame> frame;

@@ -8,20 +8,14 @@
 // Without a display, Create fails with a WindowError saying why; CreateForTests tries the default video
 // driver and then SDL's offscreen driver (an EGL pbuffer, no X server needed).
 
-#include "Math.h"
+#include "RenderSurface.h"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 struct SDL_Window;
 
 namespace ec {
-
-class WindowError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct WindowOptions {
     std::string title = "Edgecart";
@@ -48,10 +42,10 @@ struct WindowOptions {
     }
 };
 
-class Window {
+class Window final : public RenderSurface {
 public:
     explicit Window(const WindowOptions& options = {});
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -60,13 +54,13 @@ public:
 
     bool PumpEvents();
     bool CloseRequested() const { return closeRequested; }
-    void SwapBuffers();
+    void SwapBuffers() override;
     // Vsync on or off; false when the driver refuses.
     bool SetVsync(bool on);
 
-    Vector2Int DrawableSize() const;
+    Vector2Int DrawableSize() const override;
     Vector2Int WindowSize() const;
-    float Dpi() const { return dpi; }
+    float Dpi() const override { return dpi; }
     std::string VideoDriver() const;
     std::string GlRendererName() const;
     // Resizes the window (points).
