@@ -70,98 +70,103 @@ void DrawPlan::Build(const Camera& camera) {
         item.queue = queue;
         item.sortingOrder = r->sortingOrder;
         item.distance = dist;
+        item.order = r->EnableOrder();
         item.renderers.push_back(r);
         groups.emplace_back(mat, transparent.size());
         transparent.push_back(std::move(item));
     };
 
-    for (RendererComponent* r : RendererComponent::Enabled()) {
+    // Whether the camera sees the renderer's object; the material and queue it draws with.
+    auto visible = [&](const RendererComponent* r) {
         const GameObject& go = r->gameObject();
-        if (!go.ActiveInHierarchy() || !r->IsEnabled() || !(mask >> go.Layer() & 1u))
-            continue;
-        std::shared_ptr<Material> matRef = r->DrawMaterial();
-        const Material* mat = matRef.get();
-        int queue = mat->renderQueue();
-
-        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-            auto mesh = mr->DrawnMesh();
-            if (!mesh || mesh->triangles().empty())
-                continue;
-            const Matrix4x4& world = mr->transform().LocalToWorldMatrix();
-            if (!frustum.Touches(mesh->bounds().Transformed(world))) {
-                ++culled;
-                continue;
-            }
-            ++drawn;
-            if (IsTransparent(queue)) {
-                DrawItem item;
-                item.kind = DrawItemKind::Mesh;
-                item.material = mat;
-                item.queue = queue;
-                item.sortingOrder = r->sortingOrder;
-                item.distance = glm::dot(Vector3(world[3]) - eye, forward);
-                item.mesh = mesh.get();
-                item.matrix = world;
-                item.renderers.push_back(r);
-                transparent.push_back(std::move(item));
-            } else {
-                keys.push_back({queue, mat->shader().get(), mat, mesh.get(), matrices.size()});
-                matrices.push_back(world);
-            }
-            continue;
-        }
-        Bounds b = r->bounds();
-        float dist = glm::dot(b.center - eye, forward);
-        if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-            if (ps->particleCount() == 0)
-                continue;
-            if (!frustum.Touches(b)) {
-                ++culled;
-                continue;
-            }
-            ++drawn;
-            groupItem(DrawItemKind::Particles, mat, queue, r, dist);
-            continue;
-        }
-        if (auto* tr = dynamic_cast<TrailRenderer*>(r)) {
-            if (tr->positionCount() == 0)
-                continue;
-            if (!frustum.Touches(b)) {
-                ++culled;
-                continue;
-            }
-            ++drawn;
-            groupItem(DrawItemKind::Trails, mat, queue, r, dist);
-            continue;
-        }
-        DrawItemKind kind;
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
-            if (!sr->sprite)
-                continue;
-            kind = DrawItemKind::Sprite;
-        } else if (auto* smr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-            if (!smr->sharedMesh)
-                continue;
-            kind = DrawItemKind::SkinnedMesh;
-        } else {
-            continue;
-        }
-        if (kind == DrawItemKind::Sprite && !frustum.Touches(b)) {
-            ++culled;
-            continue;
-        }
-        ++drawn;
+        return go.ActiveInHierarchy() && r->IsEnabled() && (mask >> go.Layer() & 1u);
+    };
+    auto addItem = [&](std::vector<DrawItem>& into, DrawItemKind kind, const Material* mat, int queue,
+                       RendererComponent* r, float dist) {
         DrawItem item;
         item.kind = kind;
         item.material = mat;
         item.queue = queue;
         item.sortingOrder = r->sortingOrder;
         item.distance = dist;
+        item.order = r->EnableOrder();
         item.renderers.push_back(r);
-        if (kind == DrawItemKind::SkinnedMesh && !IsTransparent(queue))
-            opaqueSkinned.push_back(std::move(item));
-        else
-            transparent.push_back(std::move(item));
+        into.push_back(std::move(item));
+    };
+
+    for (RendererComponent* r : RendererComponent::Enabled(RendererKind::Mesh)) {
+        if (!visible(r))
+            continue;
+        auto* mr = static_cast<MeshRenderer*>(r);
+        std::shared_ptr<Material> matRef = r->DrawMaterial();
+        const Material* mat = matRef.get();
+        int queue = mat->renderQueue();
+        auto mesh = mr->DrawnMesh();
+        if (!mesh || mesh->triangles().empty())
+            continue;
+        const Matrix4x4& world = mr->transform().LocalToWorldMatrix();
+        if (!frustum.Touches(mesh->bounds().Transformed(world))) {
+            ++culled;
+            continue;
+        }
+        ++drawn;
+        if (IsTransparent(queue)) {
+            addItem(transparent, DrawItemKind::Mesh, mat, queue, r,
+                    glm::dot(Vector3(world[3]) - eye, forward));
+            transparent.back().mesh = mesh.get();
+            transparent.back().matrix = world;
+        } else {
+            keys.push_back({queue, mat->shader().get(), mat, mesh.get(), matrices.size()});
+            matrices.push_back(world);
+        }
+    }
+    // Particle systems and trails are grouped by material across the whole camera.
+    for (auto [rendererKind, kind] : {std::pair{RendererKind::Particles, DrawItemKind::Particles},
+                                      std::pair{RendererKind::Trail, DrawItemKind::Trails}}) {
+        for (RendererComponent* r : RendererComponent::Enabled(rendererKind)) {
+            if (!visible(r))
+                continue;
+            bool empty = kind == DrawItemKind::Particles
+                             ? static_cast<ParticleSystem*>(r)->particleCount() == 0
+                             : static_cast<TrailRenderer*>(r)->positionCount() == 0;
+            std::shared_ptr<Material> matRef = r->DrawMaterial();
+            if (empty)
+                continue;
+            Bounds b = r->bounds();
+            if (!frustum.Touches(b)) {
+                ++culled;
+                continue;
+            }
+            ++drawn;
+            groupItem(kind, matRef.get(), matRef->renderQueue(), r, glm::dot(b.center - eye, forward));
+        }
+    }
+    for (RendererComponent* r : RendererComponent::Enabled(RendererKind::Sprite)) {
+        if (!visible(r))
+            continue;
+        std::shared_ptr<Material> matRef = r->DrawMaterial();
+        if (!static_cast<SpriteRenderer*>(r)->sprite)
+            continue;
+        Bounds b = r->bounds();
+        if (!frustum.Touches(b)) {
+            ++culled;
+            continue;
+        }
+        ++drawn;
+        addItem(transparent, DrawItemKind::Sprite, matRef.get(), matRef->renderQueue(), r,
+                glm::dot(b.center - eye, forward));
+    }
+    for (RendererComponent* r : RendererComponent::Enabled(RendererKind::SkinnedMesh)) {
+        if (!visible(r))
+            continue;
+        std::shared_ptr<Material> matRef = r->DrawMaterial();
+        if (!static_cast<SkinnedMeshRenderer*>(r)->sharedMesh)
+            continue;
+        Bounds b = r->bounds();
+        ++drawn;
+        int queue = matRef->renderQueue();
+        addItem(IsTransparent(queue) ? transparent : opaqueSkinned, DrawItemKind::SkinnedMesh, matRef.get(),
+                queue, r, glm::dot(b.center - eye, forward));
     }
 
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
@@ -196,7 +201,9 @@ void DrawPlan::Build(const Camera& camera) {
             return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder)
             return a.sortingOrder < b.sortingOrder;
-        return a.distance > b.distance;
+        if (a.distance != b.distance)
+            return a.distance > b.distance;
+        return a.order < b.order;
     });
 }
 

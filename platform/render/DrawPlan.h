@@ -36,6 +36,8 @@ struct DrawItem {
     int queue = 0;
     int sortingOrder = 0;
     float distance = 0;
+    // The enabling order of the (first) renderer: the last tie-break, as the renderers are listed by kind.
+    uint64_t order = 0;
     // Mesh: one renderer; SkinnedMesh and Sprite: one renderer; Particles and Trails: every system or trail
     // of the group.
     std::vector<RendererComponent*> renderers;

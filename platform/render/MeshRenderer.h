@@ -11,6 +11,7 @@ namespace ec {
 
 class MeshRenderer : public RendererComponent {
     EC_COMPONENT(MeshRenderer, RendererComponent)
+    MeshRenderer() : RendererComponent(RendererKind::Mesh) {}
 
     // The mesh drawn: the MeshFilter's on the same object; null when there is none.
     std::shared_ptr<Mesh> DrawnMesh() const;

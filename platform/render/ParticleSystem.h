@@ -59,6 +59,7 @@ struct ParticleBurst {
 
 class ParticleSystem : public RendererComponent {
     EC_COMPONENT(ParticleSystem, RendererComponent)
+    ParticleSystem() : RendererComponent(RendererKind::Particles) {}
 
     struct MainModule {
         float duration = 5;

@@ -3,27 +3,31 @@
 #include "EnabledList.h"
 #include "GameObject.h"
 
+#include <array>
+
 namespace ec {
 
 namespace {
-EnabledList<RendererComponent>& Renderers() {
-    static EnabledList<RendererComponent> list;
-    return list;
+EnabledList<RendererComponent>& Renderers(RendererKind kind) {
+    static std::array<EnabledList<RendererComponent>, kRendererKindCount> lists;
+    return lists[static_cast<size_t>(kind)];
 }
+uint64_t enablings = 0;
 } // namespace
 
 RendererComponent::~RendererComponent() {
-    Renderers().Remove(this);
+    Renderers(kind).Remove(this);
 }
 void RendererComponent::OnEnable() {
-    Renderers().Add(this);
+    enableOrder = ++enablings;
+    Renderers(kind).Add(this);
 }
 void RendererComponent::OnDisable() {
-    Renderers().Remove(this);
+    Renderers(kind).Remove(this);
 }
 
-const std::vector<RendererComponent*>& RendererComponent::Enabled() {
-    return Renderers().Items();
+const std::vector<RendererComponent*>& RendererComponent::Enabled(RendererKind kind) {
+    return Renderers(kind).Items();
 }
 
 std::shared_ptr<Material> RendererComponent::DefaultMaterial() const {

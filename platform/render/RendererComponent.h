@@ -12,10 +12,15 @@
 #include "Material.h"
 #include "TypeInfo.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace ec {
+
+// The kinds of renderer the draw plan handles; each kind keeps its own enabled list.
+enum class RendererKind : uint8_t { Mesh, SkinnedMesh, Sprite, Particles, Trail, Other };
+inline constexpr int kRendererKindCount = 6;
 
 class RendererComponent : public Behaviour {
     EC_COMPONENT(RendererComponent, Behaviour)
@@ -42,8 +47,14 @@ class RendererComponent : public Behaviour {
     // World-space bounds of what is drawn.
     virtual Bounds bounds() const { return {}; }
 
-    // Enabled renderers on active objects, in enabling order.
-    static const std::vector<RendererComponent*>& Enabled();
+    // Each kind's class passes its kind; a plain RendererComponent draws nothing.
+    explicit RendererComponent(RendererKind drawnAs = RendererKind::Other) : kind(drawnAs) {}
+    RendererKind Kind() const { return kind; }
+    // Enabled renderers of one kind on active objects, in enabling order.
+    static const std::vector<RendererComponent*>& Enabled(RendererKind kind);
+    // Grows with every enabling of any renderer: items the draw plan otherwise ranks equal are drawn in
+    // enabling order, whatever their kinds.
+    uint64_t EnableOrder() const { return enableOrder; }
 
 protected:
     void OnEnable() override;
@@ -54,6 +65,8 @@ public:
     ~RendererComponent() override;
 
 private:
+    RendererKind kind;
+    uint64_t enableOrder = 0;
     std::weak_ptr<Material> ownedMaterial; // the copy material() made, while it is still the shared one
 };
 

@@ -17,6 +17,7 @@ namespace ec {
 
 class SkinnedMeshRenderer : public RendererComponent {
     EC_COMPONENT(SkinnedMeshRenderer, RendererComponent)
+    SkinnedMeshRenderer() : RendererComponent(RendererKind::SkinnedMesh) {}
 
     std::shared_ptr<Mesh> sharedMesh;
     std::vector<Ref<Transform>> bones;

@@ -13,6 +13,7 @@ namespace ec {
 
 class SpriteRenderer : public RendererComponent {
     EC_COMPONENT(SpriteRenderer, RendererComponent)
+    SpriteRenderer() : RendererComponent(RendererKind::Sprite) {}
 
     std::shared_ptr<Sprite> sprite;
     Color color = Color::White();

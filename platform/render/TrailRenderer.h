@@ -13,6 +13,7 @@ namespace ec {
 
 class TrailRenderer : public RendererComponent {
     EC_COMPONENT(TrailRenderer, RendererComponent)
+    TrailRenderer() : RendererComponent(RendererKind::Trail) {}
 
     float time = 5;
     float startWidth = 1;
