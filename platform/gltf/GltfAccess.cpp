@@ -119,11 +119,11 @@ std::vector<uint32_t> ReadInts(const tinygltf::Model& model, int index, int comp
     return out;
 }
 
-size_t ElementCount(const tinygltf::Model& model, int index, const std::string& what) {
+int ComponentsOf(const tinygltf::Model& model, int index, const std::string& what) {
     if (index < 0 || index >= static_cast<int>(model.accessors.size()))
         throw GltfError(fmt::format("{}: accessor index {} out of range ({} accessors)", what, index,
                                     model.accessors.size()));
-    return model.accessors[index].count;
+    return tinygltf::GetNumComponentsInType(static_cast<uint32_t>(model.accessors[index].type));
 }
 
 Matrix4x4 ToEngine(const Matrix4x4& m) {

@@ -34,8 +34,8 @@ std::vector<float> ReadFloats(const tinygltf::Model& model, int index, int compo
 // Integer elements (indices, joints), `components` per element.
 std::vector<uint32_t> ReadInts(const tinygltf::Model& model, int index, int components,
                                const std::string& what);
-// Number of elements of accessor `index` (checked).
-size_t ElementCount(const tinygltf::Model& model, int index, const std::string& what);
+// Components per element of accessor `index` (checked): 1 for scalars, 3 for VEC3, ...
+int ComponentsOf(const tinygltf::Model& model, int index, const std::string& what);
 
 inline Vector3 ToEngine(const Vector3& v) {
     return {-v.x, v.y, v.z};

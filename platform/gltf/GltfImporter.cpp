@@ -271,7 +271,7 @@ private:
             mesh->SetUVs(std::move(uvs));
         }
         if (int n = attr("COLOR_0"); n >= 0) {
-            int comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(model.accessors.at(n).type));
+            int comps = gltf::ComponentsOf(model, n, "mesh '" + name + "' COLOR_0");
             if (comps != 3 && comps != 4)
                 throw GltfError(fmt::format("mesh '{}': COLOR_0 needs 3 or 4 components", name));
             std::vector<float> c = gltf::ReadFloats(model, n, comps, "mesh '" + name + "' COLOR_0");
