@@ -2,6 +2,7 @@
 
 #include "SqliteStatement.h"
 
+#include <cstring>
 #include <fmt/format.h>
 #include <utility>
 
@@ -71,7 +72,16 @@ int SqliteConnection::QueryText(std::string_view sql, std::string& value) {
 std::string SqliteConnection::Error() const {
     if (!db)
         return openError.empty() ? std::string("not open") : openError;
-    return fmt::format("{} (code {})", sqlite3_errmsg(db), sqlite3_extended_errcode(db));
+    const int code = sqlite3_extended_errcode(db);
+    const int primary = code & 0xff;
+    // For a failed read or write the system's reason tells a full disk, a file-size limit (EFBIG) or a
+    // missing permission apart, which SQLite reports alike.
+    const int systemError = primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN
+                                ? sqlite3_system_errno(db)
+                                : 0;
+    if (systemError != 0)
+        return fmt::format("{} (code {}, {})", sqlite3_errmsg(db), code, std::strerror(systemError));
+    return fmt::format("{} (code {})", sqlite3_errmsg(db), code);
 }
 
 int SqliteConnection::ExtendedErrorCode() const {

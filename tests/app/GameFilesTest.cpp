@@ -41,7 +41,8 @@ TEST(GameFilesTest, UnderAFileSizeLimitTheGamePlaysOnAndLogsTheFailedWrites) {
         setrlimit(RLIMIT_FSIZE, &none);
     });
     ASSERT_TRUE(run.exited && run.status == 0) << run.Describe();
-    EXPECT_NE(run.errors.find("KeyValueStore: "), std::string::npos) << run.Describe();
+    EXPECT_NE(run.errors.find("KeyValueStore: cannot open"), std::string::npos) << run.Describe();
+    EXPECT_NE(run.errors.find("File too large"), std::string::npos) << run.Describe();
     EXPECT_NE(run.errors.find("PublisherSdk: could not record setup"), std::string::npos) << run.Describe();
 }
 
