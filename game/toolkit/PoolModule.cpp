@@ -15,7 +15,7 @@ bool HasCloneSuffix(std::string_view name) {
 
 } // namespace
 
-void PoolModule::RegisterPrefab(const GameObject* prefab) {
+void PoolModule::RegisterPrefab(GameObject* prefab) {
     if (!prefab) {
         Log::Error("RegisterPrefab: the prefab is missing");
         return;
@@ -37,7 +37,7 @@ void PoolModule::RegisterPrefab(const GameObject* prefab) {
                     prefab->Path());
         return;
     }
-    slot = const_cast<GameObject*>(prefab);
+    slot = prefab;
 }
 
 GameObject* PoolModule::Get(const GameObject* go) {

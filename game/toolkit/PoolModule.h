@@ -36,7 +36,7 @@ public:
     // Inactive copies waiting, first in first out, by copy name; a queue stays once made, maybe empty.
     static inline EngineLocal<std::optional<Queues>> pool;
 
-    static void RegisterPrefab(const GameObject* prefab);
+    static void RegisterPrefab(GameObject* prefab);
     // A live, active copy of the template named like `go` (template or copy name), or null.
     static GameObject* Get(const GameObject* go);
     static GameObject* Get(std::string goName);

@@ -74,6 +74,18 @@ std::string NameOf(const WayPoint* p) {
     return p ? p->gameObject().name : std::string();
 }
 
+// A bare object under parent (the scene's top level when null) at the parent's origin, in the system's scene.
+GameObject* NewObject(const WayPointSystem& system, const char* name, Transform* parent) {
+    Scene* scene = system.gameObject().GetScene();
+    if (!scene) {
+        Log::Errorf("WayPointSystem: {} needs the system in a scene", name);
+        return nullptr;
+    }
+    GameObject& go = scene->CreateObject(name, parent ? &parent->gameObject() : nullptr);
+    go.transform().SetLocalPositionAndRotation(Vector3(0), Quat::Identity());
+    return &go;
+}
+
 template <class T>
 void DestroyAll(std::vector<Ref<T>>& list) {
     for (const Ref<T>& item : list)
@@ -122,11 +134,10 @@ WayLink* WayPointSystem::AddLink(WayPoint* p1, WayPoint* p2) {
             Log::Errorf("AddLink: the wayLinkPrefab {} has no WayLink", prefab->name);
             return nullptr;
         }
+    } else if (GameObject* go = NewObject(*this, "WayLink", wayLinksTr.Get())) {
+        link = &go->AddComponent<WayLink>();
     } else {
-        GameObject* parent = wayLinksTr ? &wayLinksTr->gameObject() : nullptr;
-        GameObject& go = gameObject().GetScene()->CreateObject("WayLink", parent);
-        go.transform().SetLocalPositionAndRotation(Vector3(0), Quat::Identity());
-        link = &go.AddComponent<WayLink>();
+        return nullptr;
     }
     link->SetWayPoints(p1, p2);
     return link;

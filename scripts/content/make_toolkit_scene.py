@@ -10,32 +10,12 @@ and handed back; and two figures whose idle and loop animations cycle through th
 The files are plain JSON and may be edited by hand; this script is how they were made.
 Run: python3 scripts/content/make_toolkit_scene.py
 """
-import json
 import math
 import os
+import sys
 
-ROOT = os.environ.get("ASSETS", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(dumps(data) + "\n")
-
-
-def dumps(data, indent=0):
-    """Compact-but-readable JSON: short lists and objects on one line."""
-    one = json.dumps(data, separators=(", ", ": "))
-    if len(one) + indent <= 108:
-        return one
-    pad = " " * (indent + 2)
-    if isinstance(data, dict):
-        items = [pad + json.dumps(k) + ": " + dumps(v, indent + 2) for k, v in data.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    if isinstance(data, list):
-        return "[\n" + ",\n".join(pad + dumps(v, indent + 2) for v in data) + "\n" + " " * indent + "]"
-    return one
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_race_content import write  # noqa: E402
 
 
 def r(v):
