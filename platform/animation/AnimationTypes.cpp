@@ -2,6 +2,7 @@
 
 #include "Animation.h"
 #include "AnimationClip.h"
+#include "AnimationEventCheck.h"
 #include "Animator.h"
 #include "AnimatorController.h"
 #include "AssetLoaders.h"
@@ -13,6 +14,7 @@ EC_DEFINE_TYPE(Animation)
 EC_DEFINE_TYPE(Animator)
 
 void RegisterAnimationTypes() {
+    SceneChecks::Add(&CheckAnimationEvents);
     TypeRegistry::Register<Animator>();
     TypeRegistry::Register<Animation>();
     AssetLoaders::Register<AnimationClip>(&AnimationClip::FromJson);

@@ -5,6 +5,7 @@
 #include "JsonText.h"
 #include "LayerMask.h"
 #include "Log.h"
+#include "SceneChecks.h"
 
 #include <fmt/format.h>
 #include <optional>
@@ -496,6 +497,7 @@ void AssetStore::LoadSceneInto(const nlohmann::json& data, const std::string& fi
     loader.BindOwnedSpecs();
     loader.ApplyFields();
     into.AdoptAll(std::move(loader.roots));
+    SceneChecks::Run(into, fileName);
 }
 
 GameObject& AssetStore::LoadTemplateFrom(const nlohmann::json& data, const std::string& fileName) {

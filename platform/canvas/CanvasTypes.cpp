@@ -5,6 +5,7 @@
 #include "Button.h"
 #include "Canvas.h"
 #include "CanvasBatcher.h"
+#include "CanvasBindingCheck.h"
 #include "CanvasGroup.h"
 #include "CanvasScaler.h"
 #include "EventSystem.h"
@@ -137,6 +138,7 @@ bool ReadPlatformPointer(PointerSample& s) {
 } // namespace
 
 void RegisterCanvasTypes() {
+    SceneChecks::Add(&CheckCanvasBindings);
     TypeRegistry::Register<RectTransform>();
     TypeRegistry::Register<Canvas>();
     TypeRegistry::Register<CanvasScaler>();

@@ -11,6 +11,33 @@ bool IsNamed(const TypeInfo& type, const std::string& name) {
             return true;
     return false;
 }
+
+struct Operation {
+    Component* component = nullptr;
+    const MethodInfo* method = nullptr;
+};
+
+// The first component of `go` (of the named type, when the call names one) that offers the operation.
+Operation FindOperation(const PersistentCall& call, GameObject& go) {
+    for (const auto& c : go.Components()) {
+        if (!call.component.empty() && !IsNamed(c->GetTypeInfo(), call.component))
+            continue;
+        if (const MethodInfo* m = c->GetTypeInfo().FindMethod(call.method))
+            return {c.get(), m};
+    }
+    return {};
+}
+
+std::string MissingTarget(const PersistentCall& call) {
+    return fmt::format("the target {} of the call to '{}' is missing",
+                       call.targetPath.empty() ? std::string("(object)") : "'" + call.targetPath + "'",
+                       call.method);
+}
+
+std::string MissingOperation(const PersistentCall& call, const GameObject& go) {
+    return fmt::format("no operation '{}' on {}'{}'", call.method,
+                       call.component.empty() ? std::string() : "the " + call.component + " of ", go.Path());
+}
 } // namespace
 
 GameObject* PersistentCall::ResolveTarget() const {
@@ -21,24 +48,27 @@ GameObject* PersistentCall::ResolveTarget() const {
     return nullptr;
 }
 
+std::optional<std::string> PersistentCall::Problem() const {
+    GameObject* go = ResolveTarget();
+    if (!go)
+        return MissingTarget(*this);
+    if (!FindOperation(*this, *go).method)
+        return MissingOperation(*this, *go);
+    return std::nullopt;
+}
+
 void PersistentCall::Invoke(const MethodArg& eventValue) const {
     GameObject* go = ResolveTarget();
     if (!go) {
-        Log::Errorf("Canvas event: the target {} of the call to '{}' is missing",
-                    targetPath.empty() ? std::string("(object)") : "'" + targetPath + "'", method);
+        Log::Error("Canvas event: " + MissingTarget(*this));
         return;
     }
-    const MethodArg& arg = argument.IsSet() ? argument.value : eventValue;
-    for (const auto& c : go->Components()) {
-        if (!component.empty() && !IsNamed(c->GetTypeInfo(), component))
-            continue;
-        if (const MethodInfo* m = c->GetTypeInfo().FindMethod(method)) {
-            m->invoke(*c, arg);
-            return;
-        }
+    const Operation op = FindOperation(*this, *go);
+    if (!op.method) {
+        Log::Error("Canvas event: " + MissingOperation(*this, *go));
+        return;
     }
-    Log::Errorf("Canvas event: no operation '{}' on {}'{}'", method,
-                component.empty() ? std::string() : "the " + component + " of ", go->Path());
+    op.method->invoke(*op.component, argument.IsSet() ? argument.value : eventValue);
 }
 
 } // namespace ec

@@ -9,6 +9,7 @@
 #include "GameObject.h"
 #include "Ref.h"
 
+#include <optional>
 #include <string>
 
 namespace ec {
@@ -34,6 +35,9 @@ struct PersistentCall {
     void Invoke(const MethodArg& eventValue) const;
     // The object the call goes to now, or null.
     GameObject* ResolveTarget() const;
+    // Why the call would fail if the event came now (its target or operation is missing); nothing when it
+    // would run. The scene check of the canvas asks this of every call once a scene has loaded.
+    std::optional<std::string> Problem() const;
 };
 
 } // namespace ec

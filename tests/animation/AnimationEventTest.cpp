@@ -97,5 +97,34 @@ TEST_F(AnimationEventTest, AReceiverThatChangesTheStateEndsTheStepsOlderEvents) 
     EXPECT_FLOAT_EQ(a.transform().LocalPosition().y, 3) << "the new state's pose is written in that step";
 }
 
+// Clip events are checked once the scene has loaded: an event no component of the player's object
+// receives is reported with the file, the object and the field, once per clip and event.
+TEST_F(AnimationEventTest, ALoadedSceneReportsEventsWithoutAReceiver) {
+    const std::vector<std::string> expected = {
+        "events.json: object 'Actor': field 'Animator.controller': the clip 'Kick' raises the event "
+        "'Nobody', "
+        "which no component of this object receives",
+        "events.json: object 'Actor/Hat': field 'Animation.clips': the clip 'Wave' raises the event 'Ping', "
+        "which no component of this object receives",
+    };
+    for (const std::string& line : expected)
+        ExpectError(line);
+    LoadScene(R"({"objects": [{"name": "Actor", "components": [
+        {"component": "EventProbe"},
+        {"component": "Animator", "controller": {"states": [
+            {"name": "A", "clip": {"name": "Kick", "length": 1, "events": [
+                {"time": 0.1, "function": "Ping"}, {"time": 0.2, "function": "Nobody"},
+                {"time": 0.3, "function": "Nobody"}]}},
+            {"name": "B", "clip": {"name": "Rest", "length": 1}}]}}],
+        "children": [{"name": "Hat", "components": [{"component": "Animation", "clips": [
+            {"name": "Wave", "length": 1, "events": [{"time": 0.5, "function": "Ping"}]}]}]}]}]})",
+              "events.json");
+    std::vector<std::string> errors;
+    for (const LogLine& line : Lines())
+        if (line.level == LogLevel::Error)
+            errors.push_back(line.text);
+    EXPECT_EQ(errors, expected);
+}
+
 } // namespace
 } // namespace ec::test

@@ -1,7 +1,7 @@
 // One fixed autoplayed run (seed, fixed frame time, 300 s of game time, a fresh store, no network) and its
 // committed summary: a change in physics, tuning or game flow shows up here and its golden file is updated
 // on purpose, with EDGECART_UPDATE_GOLDEN=1 set for one run of this test. Only the fields the golden file
-// lists are compared, so new summary fields do not disturb it.
+// lists are compared, so new summary fields do not disturb it. The run's error lines are checked apart.
 
 #include "GameProcess.h"
 #include "TempFolder.h"
@@ -11,6 +11,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace ec::test {
 namespace {
@@ -27,6 +29,16 @@ TEST(GoldenSummaryTest, AFixedAutoplayedRunEndsAsCommitted) {
     ASSERT_TRUE(run.exited && run.status == 0) << run.Describe();
     nlohmann::json summary = nlohmann::json::parse(run.output, nullptr, false);
     ASSERT_TRUE(summary.is_object()) << "the summary is not a JSON object:\n" << run.output;
+    // Offline, the one error of a plain run is the time manager's.
+    std::vector<std::string> errorLines;
+    for (size_t at = run.errors.find("error: "); at != std::string::npos;
+         at = run.errors.find("error: ", at + 1))
+        if (at == 0 || run.errors[at - 1] == '\n')
+            errorLines.push_back(run.errors.substr(at, run.errors.find('\n', at) - at));
+    ASSERT_EQ(errorLines.size(), 1u) << run.errors;
+    EXPECT_NE(errorLines[0].find("TimeManager: no network time: the request to "), std::string::npos)
+        << errorLines[0];
+    EXPECT_EQ(summary.value("errors", -1), 1);
 
     if (const char* update = std::getenv("EDGECART_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         nlohmann::json pinned;

@@ -1,3 +1,4 @@
+#include "AllTypes.h"
 #include "AssetStore.h"
 #include "BonusTest.h"
 #include "Screen.h"
@@ -17,7 +18,10 @@ using Type = BonusController::BonusType;
 // server.
 class ContentTest : public BonusTest {
 protected:
-    ContentTest() { Screen::Set(540, 960, 160); }
+    ContentTest() {
+        RegisterAllTypes(); // the game manager, upgrade system and effects the interface calls
+        Screen::Set(540, 960, 160);
+    }
     ~ContentTest() override { Screen::UseHeadless(); }
 
     void LoadGame() {
@@ -25,6 +29,9 @@ protected:
             {"name": "Collector", "components": [{"component": "CollectorScript"}]},
             {"name": "Actions", "components": [{"component": "CoroutineActions"}]},
             {"name": "MainData", "components": [{"component": "MainData"}]},
+            {"name": "GameManager", "components": [{"component": "GameManager"}]},
+            {"name": "UpgradeSystem", "components": [{"component": "UpgradeSystem"}]},
+            {"name": "Effects", "components": [{"component": "EffectsManager"}]},
             {"template": "ui/MainCanvas.json"},
             {"name": "UI", "components": [{"component": "GeneratedUI"}]}
         ]})");

@@ -89,6 +89,10 @@ protected:
     // The effects demo: the first level seen from its start view, with its sky behind it, the interface and
     // the effects. Without the interface (withInterface false) the scene alone is seen.
     void LoadDemo(bool withInterface) {
+        // The demo holds no game manager or upgrade system for the interface's buttons to call, and the
+        // racers lose their animation controller with the race types these tests leave out.
+        ExpectError("effects/demo/EffectsDemo.json: object 'MainCanvas/");
+        ExpectError("Racer': field 'Animator.controller': the clip '");
         UseWithoutUnknownComponents("effects/demo/EffectsDemo.json");
         AssetStore::Get().LoadSceneFile("effects/demo/EffectsDemo.json", engine->NewScene("EffectsDemo"));
         GameObject::Find("MainCanvas")->SetActive(withInterface);

@@ -75,6 +75,50 @@ TEST_F(EventsTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Calls bound in scene data are checked once the scene has loaded, not only when the control is used:
+// each one whose object or operation is missing is reported with the file, the object and the field.
+TEST_F(EventsTest, ALoadedSceneReportsEveryCallThatCannotRun) {
+    const std::vector<std::string> expected = {
+        "bindings.json: object 'Canvas/Play': field 'Button.onClick': the target 'Shop' of the call to "
+        "'Open' is missing",
+        "bindings.json: object 'Canvas/Play': field 'Button.onClick': no operation 'Missing' on 'Managers'",
+        "bindings.json: object 'Canvas/Play': field 'Button.onClick': no operation 'Hit' on the Slider of "
+        "'Managers'",
+        "bindings.json: object 'Canvas/Play': field 'Button.onClick': the target (object) of the call to "
+        "'Hit' is missing",
+        "bindings.json: object 'Canvas/Hidden': field 'Slider.onValueChanged': the target 'Inactive' of the "
+        "call to 'SetLevel' is missing",
+        "bindings.json: object 'Canvas/Zone': field 'EventTrigger.callback': no operation 'Press' on "
+        "'Managers'",
+    };
+    for (const std::string& line : expected)
+        ExpectError(line);
+    LoadScene(R"({"objects": [
+        {"name": "Managers", "components": [{"component": "Counter"}]},
+        {"name": "Inactive", "active": false, "components": [{"component": "Counter"}]},
+        {"name": "Canvas", "components": [{"component": "RectTransform"}, {"component": "Canvas"}], "children": [
+            {"name": "Play", "components": [{"component": "RectTransform"}, {"component": "Button", "onClick": [
+                {"target": "Managers", "method": "Hit"},
+                {"targetPath": "Managers", "component": "Counter", "method": "Add", "argument": 1},
+                {"targetPath": "Shop", "method": "Open"},
+                {"targetPath": "Managers", "method": "Missing"},
+                {"targetPath": "Managers", "component": "Slider", "method": "Hit"},
+                {"method": "Hit"}]}]},
+            {"name": "Hidden", "active": false, "components": [{"component": "RectTransform"},
+                {"component": "Slider", "onValueChanged": [{"targetPath": "Inactive", "method": "SetLevel"}]}]},
+            {"name": "Zone", "components": [{"component": "RectTransform"}, {"component": "EventTrigger",
+                "triggers": [{"eventID": "PointerDown", "callback": [{"target": "Managers", "method": "Hit"}]},
+                             {"eventID": "PointerUp", "callback": [{"target": "Managers", "method": "Press"}]}]}]}
+        ]}]})",
+              "bindings.json");
+    std::vector<std::string> errors;
+    for (const LogLine& line : Lines())
+        if (line.level == LogLevel::Error)
+            errors.push_back(line.text);
+    EXPECT_EQ(errors, expected) << "in scene order, nothing called";
+    EXPECT_TRUE(GameObject::Find("Managers")->GetComponent<Counter>()->calls.empty());
+}
+
 TEST_F(EventsTest, AThrowingListenerIsLoggedAndTheOthersRun) {
     ExpectError("Exception in Button.event listener on 'Canvas/Button': boom");
     Button& b = MakeButton("Button", {0, 0});
@@ -89,6 +133,9 @@ TEST_F(EventsTest, AThrowingListenerIsLoggedAndTheOthersRun) {
 
 TEST_F(EventsTest, SceneDataBindsClicksToOperationsByName) {
     ExpectError("Canvas event: no operation 'Missing' on 'Managers'");
+    ExpectError(
+        "test.json: object 'MainCanvas/PlayButton': field 'Button.onClick': no operation 'Missing' on "
+        "'Managers'");
     Scene& s = LoadScene(R"({"objects": [
         {"name": "Managers", "components": [{"component": "Counter"}]},
         {"name": "MainCanvas", "components": [{"component": "RectTransform"}, {"component": "Canvas"},

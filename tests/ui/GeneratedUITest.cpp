@@ -1,5 +1,6 @@
 #include "ui/GeneratedUI.h"
 
+#include "AllTypes.h"
 #include "InterfaceTest.h"
 #include "toolkit/TapSpawner.h"
 #include "ui/ButtonOutlook.h"
@@ -156,11 +157,18 @@ TEST_F(GeneratedUITest, AuthoringOperationsScaleAndPlaceEveryBoundPanel) {
 }
 
 // The interface content: every panel and control of the contract is present and bound by name.
-class InterfaceContentTest : public InterfaceTest {};
+class InterfaceContentTest : public InterfaceTest {
+protected:
+    InterfaceContentTest() { RegisterAllTypes(); } // the game manager, upgrade system and effects it calls
+};
 
 TEST_F(InterfaceContentTest, MainCanvasBindsEveryNamedControl) {
     // The collector comes first: the canvas's UI manager binds the records when the scene is created.
     LoadScene(R"({"objects": [{"name": "Collector", "components": [{"component": "CollectorScript"}]},
+                              {"name": "MainData", "components": [{"component": "MainData"}]},
+                              {"name": "GameManager", "components": [{"component": "GameManager"}]},
+                              {"name": "UpgradeSystem", "components": [{"component": "UpgradeSystem"}]},
+                              {"name": "Effects", "components": [{"component": "EffectsManager"}]},
                               {"template": "ui/MainCanvas.json"}]})");
     GeneratedUI& ui = Create("UI").AddComponent<GeneratedUI>();
     ui.LinkAll();

@@ -1,3 +1,4 @@
+#include "AllTypes.h"
 #include "AssetStore.h"
 #include "Camera.h"
 #include "Color32.h"
@@ -6,7 +7,6 @@
 #include "Text.h"
 #include "Window.h"
 #include "economy/MainData.h"
-#include "economy/UpgradeSystem.h"
 
 #include <cstdlib>
 
@@ -30,23 +30,28 @@ protected:
         if (window->DrawableSize() != size)
             GTEST_SKIP() << "the window was given " << window->DrawableSize().x << "x"
                          << window->DrawableSize().y << " pixels instead of " << size.x << "x" << size.y;
+        RegisterAllTypes();
         Screen::Set(size.x, size.y, 160);
         auto r = std::make_unique<GlRenderer>(*window);
         r->SetPresent(false);
         renderer = r.get();
         engine->SetRenderer(std::move(r));
 
+        // The interface without the game manager its settings buttons call, which the loader reports.
+        ExpectError("the target 'GameManager' of the call to 'OnClick_ChangeVibrationState' is missing");
+        CacheUtil::Set("money", 1250.0);
         LoadScene(R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -8], "rotation": [15, 0, 0],
              "components": [{"component": "Camera", "backgroundColor": "#7EC8F0"}]},
             {"name": "Collector", "components": [{"component": "CollectorScript"}]},
-            {"template": "ui/MainCanvas.json"}]})");
-        CacheUtil::Set("money", 1250.0);
-        Create("MainData").AddComponent<MainData>();
-        Create("UpgradeSystem").AddComponent<UpgradeSystem>(); // the upgrades panel's buttons call it
+            {"template": "ui/MainCanvas.json"},
+            {"name": "MainData", "components": [{"component": "MainData"}]},
+            {"name": "UpgradeSystem", "components": [{"component": "UpgradeSystem"}]},
+            {"name": "Effects", "components": [{"component": "EffectsManager"}]}]})");
         AddCoroutineActions();
         ui = &Create("UI").AddComponent<GeneratedUI>();
         ui->LinkAll();
+        log->Clear(); // the shots check that drawing them logs no error
     }
     void TearDown() override {
         if (engine)

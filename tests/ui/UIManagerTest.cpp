@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include "AllTypes.h"
 #include "AssetStore.h"
 #include "InterfaceTest.h"
 #include "economy/EconomyTypes.h"
@@ -16,14 +17,17 @@ namespace {
 using Result = RoundSystem::RoundResult;
 
 // The game's interface (ui/MainCanvas.json, whose root carries the UI manager) in a scene with the
-// collector, the deferred actions, the main data, the upgrade system its buttons open and the tap hint. The
-// scene has no game manager, so a button that reaches it reports it missing.
+// collector, the deferred actions, the main data, the upgrade system and effects its buttons call, and the
+// tap hint. The scene has no game manager, so a button that reaches it reports it missing, and the loader
+// reports the settings buttons bound to it.
 class UIManagerTest : public InterfaceTest {
 protected:
     static constexpr const char* kMissingGameManager = "The GameManager is missing";
+    static constexpr const char* kUnboundSettings =
+        "the target 'GameManager' of the call to 'OnClick_ChangeVibrationState' is missing";
 
     UIManagerTest() {
-        RegisterEconomyTypes();
+        RegisterAllTypes();
         UIManager::isDebug = false;
         MainData::isDebug = false;
     }
@@ -35,11 +39,13 @@ protected:
     }
 
     UIManager& LoadInterface() {
+        ExpectError(kUnboundSettings);
         LoadScene(R"({"objects": [
             {"name": "Collector", "components": [{"component": "CollectorScript"}]},
             {"name": "CoroutineActions", "components": [{"component": "CoroutineActions"}]},
             {"name": "MainData", "components": [{"component": "MainData"}]},
             {"name": "UpgradeSystem", "components": [{"component": "UpgradeSystem"}]},
+            {"name": "Effects", "components": [{"component": "EffectsManager"}]},
             {"template": "ui/MainCanvas.json"},
             {"template": "ui/TapHint.json"}]})");
         Ref<UIManager> ui = UIManager::Instance();
@@ -114,9 +120,12 @@ TEST_F(UIManagerTest, MissingDistanceAnimatorLeavesTheRewardAndRestartButtonsUnb
     };
     ASSERT_TRUE(strip(canvas));
     AssetStore::Get().AddVirtualFile("ui/MainCanvasWithoutDistanceAnimator.json", canvas);
+    ExpectError(kUnboundSettings);
     LoadScene(R"({"objects": [
         {"name": "Collector", "components": [{"component": "CollectorScript"}]},
-        {"template": "ui/MainCanvasWithoutDistanceAnimator.json"}]})");
+        {"template": "ui/MainCanvasWithoutDistanceAnimator.json"},
+        {"name": "UpgradeSystem", "components": [{"component": "UpgradeSystem"}]},
+        {"name": "Effects", "components": [{"component": "EffectsManager"}]}]})");
     UIManager& ui = *FindObjectOfType<UIManager>();
     EXPECT_EQ(ErrorsContaining("has no Animator"), 1u) << ::testing::PrintToString(Errors());
     EXPECT_EQ(ui.tapToStartPanel.tapToPlayButton->onClick.ListenerCount(), 1u) << "bound before the stop";
@@ -141,6 +150,7 @@ TEST_F(UIManagerTest, TapToStartShowsAndHidesByItsStateMachine) {
 
 TEST_F(UIManagerTest, HeadsUpDisplayOperations) {
     UIManager& ui = LoadInterface();
+    log->Clear(); // what the operations log, without the load's report of the settings buttons
     auto& hud = ui.playerStatusPanel;
 
     ui.SetPlayerStatsPanel(true, false, true, false);
