@@ -11,6 +11,7 @@
 #include "NullRenderer.h"
 #include "Random.h"
 #include "RenderPipeline.h"
+#include "RunFigures.h"
 #include "ScriptedInput.h"
 #include "Window.h"
 #include "camera/AtmosphericFogRenderFeature.h"
@@ -111,6 +112,10 @@ int RunGame(const Options& o) {
         try {
             WindowOptions wo;
             wo.vsync = !o.noVsync;
+            if (o.windowWidth > 0) {
+                wo.width = o.windowWidth;
+                wo.height = o.windowHeight;
+            }
             window = std::make_unique<Window>(wo);
             auto gl = std::make_unique<GlRenderer>(*window);
             renderer = gl.get();
@@ -154,6 +159,7 @@ int RunGame(const Options& o) {
         const int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
         return std::chrono::microseconds(1000000 / fps);
     };
+    RunFigures figures;
     while (!engine.QuitRequested() && !stopSignal) {
         if (window && !window->PumpEvents())
             break;
@@ -165,6 +171,8 @@ int RunGame(const Options& o) {
         float real = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.Frame(real);
+        figures.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
+                         renderer->Stats().drawCalls + renderer->Stats().uiDrawCalls);
         if (paced) {
             auto spent = Clock::now() - now;
             if (spent < frameBudget())
@@ -187,6 +195,7 @@ int RunGame(const Options& o) {
         summary["seconds"] = engine.GetTime().time;
         FillRaceSummary(summary);
         summary["errors"] = engine.Errors().Count();
+        summary["performance"] = figures.ToJson();
         std::printf("%s\n", summary.dump(2).c_str());
     }
     engine.SetRenderer(nullptr); // the GL renderer goes before the window

@@ -56,6 +56,7 @@ std::string Usage() {
   --input FILE       play scripted pointer events from a JSON file: [{"t": s, "type": "down", "x": .., "y": ..}]
   --screenshot FILE  write the last drawn frame as a PNG file at exit
   --no-vsync         do not wait for the display's refresh
+  --window WxH       the window's size in points, e.g. 720x1280 (default 540x960)
   --autoplay         a built-in player taps, brakes and takes the offered reward or restart
   --help             print this text
 )";
@@ -146,6 +147,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--no-vsync") {
             o.noVsync = true;
+        } else if (a == "--window") {
+            std::string v = value();
+            size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+                fail("--window needs a size WIDTHxHEIGHT of 1 to 16384 points each, got '" + v + "'");
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else {
             fail("unknown option '" + a + "'");
         }

@@ -27,6 +27,8 @@ struct Options {
     std::string screenshot;            // PNG of the last drawn frame, written at exit
     std::string input;                 // scripted pointer events by time
     bool noVsync = false;
+    int windowWidth = 0; // the window's size in points; 0 keeps the default
+    int windowHeight = 0;
     bool autoplay = false; // the built-in player plays the player's side
     std::string error;
 };

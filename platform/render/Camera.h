@@ -55,6 +55,10 @@ class Camera : public Behaviour {
     Rect rect{0, 0, 1, 1}; // viewport in 0..1 of the target
     std::shared_ptr<RenderTexture> targetTexture;
     CameraType cameraType = CameraType::Game;
+    // Whether the render pipeline's features (their full-screen passes, such as fog) run for this camera.
+    // A camera that only lays a layer under or over the picture of another (a sky, an overlay of effects)
+    // turns them off, so a full-screen effect treats every pixel once.
+    bool renderFeatures = true;
 
     template <class V>
     void Reflect(V& v) {
@@ -70,6 +74,7 @@ class Camera : public Behaviour {
         v.Field("rect", rect);
         v.Field("targetTexture", targetTexture);
         v.Field("cameraType", cameraType);
+        v.Field("renderFeatures", renderFeatures);
     }
 
     // The first enabled camera on an active object tagged "MainCamera"; null when there is none.

@@ -908,6 +908,27 @@ void GlDevice::Blit(const std::shared_ptr<Texture>& source, const std::shared_pt
     }
     BindTarget(*dst);
     SetScissor(nullptr);
+    // A plain copy between targets of one size and format is a framebuffer blit: the same pixels without
+    // running a shader over every one of them.
+    if (!material && src && src->IsRenderTexture()) {
+        const auto& from = static_cast<const RenderTexture&>(*src);
+        GlTargetRes* in = TargetRes(from, serial);
+        GlTargetRes* out = TargetRes(*dst, serial);
+        if (in && in->fbo && in->drawn && out && in->width == out->width && in->height == out->height &&
+            in->format == out->format) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, in->fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out->fbo);
+            glBlitFramebuffer(0, 0, in->width, in->height, 0, 0, out->width, out->height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, out->fbo);
+            MarkDrawn(*dst);
+            if (stats) {
+                ++stats->drawCalls;
+                ++stats->passes;
+            }
+            return;
+        }
+    }
     std::shared_ptr<Material> plain;
     const Material* m = material;
     if (!m) {

@@ -175,7 +175,8 @@ void GlRenderer::RenderCamera(Camera& cam) {
                                    target->DepthBufferBits()};
     data.cameraColorTarget = target;
     PassQueue queue(target);
-    pipeline.CollectPasses(queue, data);
+    if (cam.renderFeatures)
+        pipeline.CollectPasses(queue, data);
     const bool passes = !queue.Passes().empty();
     auto runPasses = [&](RenderPassEvent after, RenderPassEvent upTo) {
         if (!passes)

@@ -152,6 +152,12 @@ TEST_F(ScreenshotTest, FullScreenPassAfterTransparentsChangesTheImage) {
     RunFrames(1);
     EXPECT_EQ(feature->pass.executed, 1) << "not a game camera: the pass does nothing";
     EXPECT_TRUE(Near(Pixel(2, 2), {51, 102, 204}));
+
+    cam.cameraType = CameraType::Game;
+    cam.renderFeatures = false;
+    RunFrames(1);
+    EXPECT_EQ(feature->pass.executed, 1) << "a camera without render features runs none of their passes";
+    EXPECT_TRUE(Near(Pixel(2, 2), {51, 102, 204}));
 }
 
 TEST_F(ScreenshotTest, ReadBackTextureHasTheWindowSize) {
