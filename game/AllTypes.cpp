@@ -3,6 +3,8 @@
 #include "AnimationTypes.h"
 #include "CanvasTypes.h"
 #include "GltfImporter.h"
+#include "MeshCollider.h"
+#include "MeshFilter.h"
 #include "PhysicsTypes.h"
 #include "RenderTypes.h"
 #include "SampleTypes.h"
@@ -12,6 +14,7 @@
 #include "economy/EconomyTypes.h"
 #include "flow/RaceTypes.h"
 #include "prototypes/arena/ArenaTypes.h"
+#include "prototypes/painting/PaintingTypes.h"
 #include "prototypes/physics/PhysicsDemoTypes.h"
 #include "prototypes/traffic/TrafficTypes.h"
 #include "toolkit/ToolkitTypes.h"
@@ -25,6 +28,14 @@ void RegisterAllTypes() {
     // Platform first: the canvas registers after the renderer whose sprites it builds on.
     RegisterPhysicsTypes();
     RegisterRenderTypes();
+    // Where physics meets rendering: a mesh collider without triangles of its own takes its object's mesh.
+    MeshCollider::SetMeshProvider([](const GameObject& go) -> std::shared_ptr<TriangleMesh> {
+        const auto* filter = go.GetComponent<MeshFilter>();
+        const std::shared_ptr<Mesh> mesh = filter ? filter->sharedMesh : nullptr;
+        if (!mesh)
+            return nullptr;
+        return std::make_shared<TriangleMesh>(mesh->vertices(), mesh->triangles(), mesh->uv());
+    });
     RegisterAnimationTypes();
     RegisterCanvasTypes();
     RegisterGltfImporter();
@@ -41,6 +52,7 @@ void RegisterAllTypes() {
     RegisterRigTypes();
     RegisterPhysicsDemoTypes();
     RegisterSampleTypes();
+    RegisterPaintingTypes();
 }
 
 } // namespace ec

@@ -15,6 +15,7 @@
 #include "RenderTexture.h"
 #include "RendererComponent.h"
 #include "SkinnedMeshRenderer.h"
+#include "SpriteMask.h"
 #include "SpriteRenderer.h"
 #include "Texture2D.h"
 #include "TrailRenderer.h"
@@ -146,6 +147,7 @@ void RegisterRenderTypes() {
     TypeRegistry::Register<MeshRenderer>();
     TypeRegistry::Register<SkinnedMeshRenderer>();
     TypeRegistry::Register<SpriteRenderer>();
+    TypeRegistry::Register<SpriteMask>();
     TypeRegistry::Register<ParticleSystem>();
     TypeRegistry::Register<TrailRenderer>();
 

@@ -264,10 +264,106 @@ def physics():
     ]})
 
 
+# ---- painting ---------------------------------------------------------------------------------------------
+
+def painting():
+    import math
+    write("prototypes/painting/PaintRT.json", {"renderTexture": True, "width": 128, "height": 128, "depth": 0,
+                                               "name": "PaintRT"})
+    write("prototypes/painting/Brush.json", {"name": "Brush", "scale": [0.05, 0.05, 0.05], "components": [
+        {"component": "SpriteRenderer", "sprite": "ui/sprites/Circle.json"}]})
+    rt = "prototypes/painting/PaintRT.json"
+    unlit = {"shader": "Edgecart/Unlit", "properties": {"_Color": "#FFFFFF"}}
+    # The painted board: 1.4 units square, its centre 0.35 above the camera's axis, 3 units in front of it.
+    board_y, board_size, cam_z, fov = 0.35, 1.4, -3.0, 50.0
+    width, height = 540, 960
+
+    def screen(u, v):
+        half_h = abs(cam_z) * math.tan(math.radians(fov / 2))
+        half_w = half_h * width / height
+        x, y = (u - 0.5) * board_size, board_y + (v - 0.5) * board_size
+        return round((x / half_w + 1) / 2 * width, 1), round((y / half_h + 1) / 2 * height, 1)
+
+    events, t = [], 0.5
+
+    def stroke(points):
+        nonlocal t
+        x, y = screen(*points[0])
+        events.append({"t": round(t, 4), "type": "down", "x": x, "y": y})
+        for u, v in points[1:]:
+            t += 1 / 60
+            x, y = screen(u, v)
+            events.append({"t": round(t, 4), "type": "move", "x": x, "y": y})
+        t += 1 / 60
+        events.append({"t": round(t, 4), "type": "up"})
+        t += 0.3
+
+    def next_color():
+        nonlocal t
+        events.append({"t": round(t, 4), "type": "key", "key": "C"})
+        t += 0.1
+    steps = 90
+    stroke([(0.12 + 0.76 * i / steps, 0.72 + 0.12 * math.sin(i / steps * 4 * math.pi)) for i in range(steps + 1)])
+    next_color()
+    stroke([(0.5 + 0.22 * math.cos(a), 0.38 + 0.22 * math.sin(a))
+            for a in (2 * math.pi * i / steps for i in range(steps + 1))])
+    next_color()
+    stroke([(0.2 + 0.6 * i / 40, 0.1 + 0.24 * i / 40) for i in range(41)])
+    stroke([(0.2 + 0.6 * i / 40, 0.34 - 0.24 * i / 40) for i in range(41)])
+    events.append({"t": round(t, 4), "type": "key", "key": "B"})
+    events.append({"t": round(t + 0.2, 4), "type": "key", "key": "S"})
+    write("prototypes/painting/Strokes.json", events)
+
+    write("scenes/Painting.json", {"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, cam_z],
+         "components": [{"component": "Camera", "fieldOfView": fov, "backgroundColor": "#2B2F3A",
+                         "cullingMask": 4294967293}]},
+        *LIGHTS,
+        {"name": "Board", "position": [0, board_y, 0], "scale": [board_size, board_size, 1], "components": [
+            {"component": "MeshFilter", "mesh": {"builtin": "Quad"}},
+            {"component": "MeshRenderer", "material": unlit}, {"component": "MeshCollider"}]},
+        {"name": "Saved", "position": [-0.45, -0.78, 0], "scale": [0.5, 0.5, 1], "components": [
+            {"component": "MeshFilter", "mesh": {"builtin": "Quad"}},
+            {"component": "MeshRenderer", "material": "prototypes/painting/SavedPicture.json"}]},
+        {"name": "PaintScene", "position": [100, 0, 0], "layer": "TransparentFX", "children": [
+            {"name": "PaintCamera", "position": [0, 0, -1], "layer": "TransparentFX", "components": [
+                {"component": "Camera", "orthographic": True, "orthographicSize": 0.5, "targetTexture": rt,
+                 "cullingMask": 2, "backgroundColor": "#FFFFFF", "depth": -2, "nearClipPlane": 0.1,
+                 "farClipPlane": 5}]},
+            {"name": "Background", "layer": "TransparentFX", "position": [0, 0, 0.1],
+             "components": [{"component": "SpriteRenderer"}]},
+            {"name": "Stamps", "layer": "TransparentFX"}]},
+        {"name": "Painter", "components": [{
+            "component": "SpritePainter", "brushPrefab": {"asset": "prototypes/painting/Brush.json"},
+            "spritesContainer": "PaintScene/Stamps", "paintCamera": "PaintScene/PaintCamera", "paintRT": rt,
+            "background": "PaintScene/Background", "quadMaterial": "prototypes/painting/BakeSource.json",
+            "baseMaterial": "prototypes/painting/SavedPicture.json"}]},
+        {"name": "PreviewCanvas", "components": [
+            {"component": "RectTransform"}, {"component": "Canvas"},
+            {"component": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+             "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0}],
+         "children": [{"name": "LivePreview", "components": [
+             {"component": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+              "anchoredPosition": [-60, 60], "sizeDelta": [300, 300]},
+             {"component": "Image", "raycastTarget": False},
+             {"component": "MaskPaint", "maskImage": "PreviewCanvas/LivePreview", "renderTexture": rt}]}]},
+        {"name": "Mask", "position": [100, 0, 5], "components": [
+            {"component": "SpriteMask"}, {"component": "SpriteMaskPaint", "spriteMask": "Mask", "renderTexture": rt}]},
+        {"name": "Painting", "components": [{
+            "component": "PaintingDriver", "painter": "Painter", "surface": "Board",
+            "colors": ["#E0483E", "#3E7BE0", "#2E9E4F", "#1E1E1E"]}]},
+    ]})
+    write("prototypes/painting/SavedPicture.json", {"name": "SavedPicture", "shader": "Edgecart/Unlit",
+                                                    "properties": {"_Color": "#FFFFFF"}})
+    write("prototypes/painting/BakeSource.json", {"name": "BakeSource", "shader": "Edgecart/Unlit",
+                                                  "properties": {"_Color": "#FFFFFF"}})
+
+
 def main():
     traffic()
     arena()
     physics()
+    painting()
 
 
 if __name__ == "__main__":

@@ -1,11 +1,15 @@
 #pragma once
-// The prototype modules' fixture: the headless scene fixture with every type of the game registered and a
-// key-value store in a fresh temporary folder (the scenes hold the game's main data), and helpers that
-// load a scene from a JSON value and find a component by object path.
+// The prototype modules' fixture: the headless scene fixture with every type of the game registered, the
+// input module installed, and the key-value store and publisher events in a fresh temporary folder (the
+// scenes hold the game's main data and manager), with helpers that load a scene from a JSON value and find
+// a component by object path.
 
 #include "AllTypes.h"
 #include "AssetStore.h"
+#include "Input.h"
 #include "KeyValueStore.h"
+#include "Physics.h"
+#include "PublisherSdk.h"
 #include "SceneTest.h"
 #include "Screen.h"
 #include "TempFolder.h"
@@ -21,11 +25,18 @@ protected:
     PrototypeTest() {
         RegisterAllTypes();
         Screen::UseHeadless();
+        Physics::ResetSettings();
+        Input::Install(*engine);
         KeyValueStore::OpenShared(folder / "store.db");
         CacheUtil::ForgetAll();
+        PublisherSdk::Reset();
+        PublisherSdk::SetEventsPath(folder / "events.jsonl");
     }
     ~PrototypeTest() override {
-        engine->NewScene("Teardown");
+        if (engine)
+            engine->NewScene("Teardown");
+        Input::Reset();
+        Screen::UseHeadless();
         CacheUtil::ForgetAll();
         KeyValueStore::CloseShared();
     }
