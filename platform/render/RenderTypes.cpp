@@ -28,6 +28,7 @@
 namespace ec {
 
 EC_DEFINE_TYPE(Camera)
+EC_DEFINE_TYPE(SpriteMask)
 EC_DEFINE_TYPE(Light)
 EC_DEFINE_TYPE(MeshFilter)
 EC_DEFINE_TYPE(MeshRenderer)
