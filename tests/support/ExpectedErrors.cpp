@@ -3,7 +3,6 @@
 #include "ErrorRecord.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace ec::test {
 
@@ -13,17 +12,12 @@ struct TestErrors {
     std::vector<std::string> claims;
 };
 
-// Made at the first test and kept for the program, so that it outlives every engine a test makes.
-std::unique_ptr<TestErrors>& Current() {
-    static std::unique_ptr<TestErrors> current;
-    return current;
-}
-
+// Made at the first test and kept for the program, so that it outlives every engine a test makes. Its
+// record attaches to the log while it is being made, so the log's list of records is complete first and is
+// destroyed after it at exit.
 TestErrors& Errors() {
-    auto& current = Current();
-    if (!current)
-        current = std::make_unique<TestErrors>();
-    return *current;
+    static TestErrors errors;
+    return errors;
 }
 } // namespace
 
