@@ -206,7 +206,36 @@ private:
     std::unordered_map<uint64_t, Object*> map;
     std::vector<std::pair<Component*, const Component*>> pairs;
 
-    std::unique_ptr<GameObject> CopyTree(const GameObject& src) {
+    // Depth first, parents before children, without recursion: a hierarchy may be deeper than the call
+    // stack allows.
+    std::unique_ptr<GameObject> CopyTree(const GameObject& root) {
+        auto top = CopyNode(root);
+        struct Step {
+            const GameObject* src;
+            GameObject* dst;
+            size_t next;
+        };
+        std::vector<Step> path{{&root, top.get(), 0}};
+        while (!path.empty()) {
+            Step& step = path.back();
+            if (step.next == step.src->children.size()) {
+                path.pop_back();
+                continue;
+            }
+            const GameObject& child = *step.src->children[step.next++];
+            if (child.destroying)
+                continue;
+            auto c = CopyNode(child);
+            c->parent = step.dst;
+            GameObject* made = c.get();
+            step.dst->children.push_back(std::move(c));
+            path.push_back({&child, made, 0}); // step is invalid from here on
+        }
+        return top;
+    }
+
+    // One object and its components, without its children.
+    std::unique_ptr<GameObject> CopyNode(const GameObject& src) {
         auto dst = std::make_unique<GameObject>(src.name);
         dst->tag = src.tag;
         dst->layer = src.layer;
@@ -234,13 +263,6 @@ private:
             pairs.emplace_back(dc, &sc);
         }
         dst->transformComponent->MarkDirty();
-        for (const auto& child : src.children) {
-            if (child->destroying)
-                continue;
-            auto c = CopyTree(*child);
-            c->parent = dst.get();
-            dst->children.push_back(std::move(c));
-        }
         return dst;
     }
 };

@@ -174,7 +174,7 @@ TEST_F(CloneAndLoadTest, MissingFileAndBadJsonAreRefusedWithTheirPath) {
     }
 }
 
-TEST_F(CloneAndLoadTest, ADeepChainOfChildrenLoadsRunsAndUnloads) {
+TEST_F(CloneAndLoadTest, ADeepChainOfChildrenLoadsCopiesRunsAndUnloads) {
     constexpr int depth = 10000;
     // Each level one unit above its parent: the deepest object's world position adds them all up.
     nlohmann::json node = {{"name", "n"}, {"components", {{{"component", "Recorder"}}}}};
@@ -188,18 +188,22 @@ TEST_F(CloneAndLoadTest, ADeepChainOfChildrenLoadsRunsAndUnloads) {
     file["objects"].push_back(std::move(node));
     Scene& s = engine->NewScene("chain.json");
     AssetStore::Get().LoadSceneInto(file, "chain.json", s);
-    RunFrames(2);
     ASSERT_EQ(s.Roots().size(), 1u);
-    int levels = 1;
-    const GameObject* go = s.Roots()[0].get();
-    while (!go->Children().empty()) {
-        go = go->Children()[0].get();
-        ++levels;
+    Instantiate(*s.Roots()[0]);
+    RunFrames(2);
+    ASSERT_EQ(s.Roots().size(), 2u);
+    for (const auto& root : s.Roots()) {
+        int levels = 1;
+        const GameObject* go = root.get();
+        while (!go->Children().empty()) {
+            go = go->Children()[0].get();
+            ++levels;
+        }
+        EXPECT_EQ(levels, depth);
+        EXPECT_NE(go->GetComponent<Recorder>(), nullptr);
+        EXPECT_EQ(go->transform().Position(), Vector3(0, depth - 1, 0));
     }
-    EXPECT_EQ(levels, depth);
-    EXPECT_NE(go->GetComponent<Recorder>(), nullptr);
-    EXPECT_EQ(go->transform().Position(), Vector3(0, depth - 1, 0));
-    engine->NewScene("after"); // frees the chain
+    engine->NewScene("after"); // frees both chains
 }
 
 } // namespace
