@@ -190,7 +190,7 @@ TEST_F(PhysicsDemoTest, TheParticleOperationsCountMoveSpeedUpAndCopy) {
     EXPECT_EQ(after[3].velocity, after[2].velocity);
     demo.GetParticlesCount();
     EXPECT_TRUE(Logged("Count: 4"));
-    const std::string& details = Texts()[Texts().size() - 2];
+    const std::string details = Texts()[Texts().size() - 2]; // a copy: Texts() is a temporary
     EXPECT_EQ(std::count(details.begin(), details.end(), '\n'), 7) << details;
 }
 
