@@ -4,8 +4,9 @@
 # 2. A game folder includes only its own layer and the layers below it (cmake/GameLayers.cmake).
 # 3. A platform module includes only the modules it links (below); render is OpenGL only, so it can be
 #    built, tested and replaced without input, device services or the SDL window.
-# 4. A header that declares a component (EC_COMPONENT) reaches <nlohmann/json.hpp> through none of its
-#    includes: the JSON side of reflection stays in the .cpp files (TypeBuilder.h).
+# 4. A header that declares a component (EC_COMPONENT) reaches the JSON library (nlohmann/json.hpp, nor
+#    even json_fwd.hpp) through none of its includes: the JSON side of reflection and of the asset readers
+#    stays in the .cpp files (TypeBuilder.h, FieldIO.h; headers name JSON values as FieldJson).
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/GameLayers.cmake)
 set(problems "")
@@ -132,7 +133,7 @@ foreach(header ${headers})
       set(direct_${file} "")
       get_filename_component(dir ${file} DIRECTORY)
       foreach(line ${lines})
-        if(line MATCHES "^#include <nlohmann/json.hpp>")
+        if(line MATCHES "^#include <nlohmann/json(_fwd)?.hpp>")
           list(APPEND direct_${file} "JSON")
         elseif(line MATCHES "^#include \"([^\"]+)\"")
           resolve("${CMAKE_MATCH_1}" ${dir} found)
@@ -147,7 +148,7 @@ foreach(header ${headers})
         string(REPLACE "${SOURCE_DIR}/" "" chain "${via_${file}} ${file}")
         string(STRIP "${chain}" chain)
         string(REPLACE " " " -> " chain "${chain}")
-        list(APPEND problems "${chain} -> <nlohmann/json.hpp>: a header that declares a component includes the JSON library")
+        list(APPEND problems "${chain} -> nlohmann/json: a header that declares a component includes the JSON library")
         set(queue "")
         break()
       endif()

@@ -72,7 +72,8 @@ void AnimationClip::AddEvent(AnimationEvent event) {
     events.insert(it, std::move(event));
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& data, LoadContext& ctx) {
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const FieldJson& field, LoadContext& ctx) {
+    const nlohmann::json& data = field.value;
     using namespace animjson;
     CheckObject(data, {"name", "length", "loop", "wrapMode", "curves", "events"}, ctx, "a clip");
     auto clip = std::make_shared<AnimationClip>();

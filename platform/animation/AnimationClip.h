@@ -19,10 +19,10 @@
 #include "AnimationCurve.h"
 #include "AnimationEvent.h"
 #include "Asset.h"
+#include "FieldTraits.h"
 #include "WrapMode.h"
 
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -56,7 +56,7 @@ public:
     void AddEvent(AnimationEvent event);
 
     // The asset loader: reads the format above; failures name the file and field.
-    static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& data, LoadContext& ctx);
+    static std::shared_ptr<AnimationClip> FromJson(const FieldJson& data, LoadContext& ctx);
 
 private:
     std::vector<ClipCurve> curves;

@@ -199,8 +199,8 @@ void ReadTransition(const nlohmann::json& entry, bool anyState, AnimatorControll
 
 } // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& data,
-                                                                 LoadContext& ctx) {
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const FieldJson& field, LoadContext& ctx) {
+    const nlohmann::json& data = field.value;
     CheckObject(data, {"parameters", "states", "defaultState", "transitions", "anyStateTransitions"}, ctx,
                 "a controller");
     auto c = std::make_shared<AnimatorController>();

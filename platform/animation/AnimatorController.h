@@ -104,7 +104,7 @@ public:
     // transition.from == -1 adds an any-state transition.
     int AddTransition(AnimatorStateTransition transition);
 
-    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& data, LoadContext& ctx);
+    static std::shared_ptr<AnimatorController> FromJson(const FieldJson& data, LoadContext& ctx);
 
 private:
     struct NameHash {

@@ -35,6 +35,8 @@ T* ReferenceTargetAs(GameObject* go);
 std::string JsonTypeName(const nlohmann::json& j);
 
 struct FieldJson {
+    // Implicit, so that a reader declared with FieldJson is called with the JSON value itself.
+    FieldJson(const nlohmann::json& json) : value(json) {}
     const nlohmann::json& value;
 };
 

@@ -17,9 +17,11 @@ namespace ec {
 
 class LoadContext;
 
-// A JSON value handed to a field reader. It is opaque here so that a header can declare a reader for its
-// own field type without the JSON library:
+// A JSON value handed to a field or asset reader. It is opaque here so that a header can declare a reader
+// without the JSON library:
 //     void ReadField(const FieldJson& j, MinMaxFloat& out, LoadContext& ctx); // defined in a .cpp
+//     static std::shared_ptr<Mesh> FromDescription(const FieldJson& desc);
+// A reader is called with a nlohmann::json, which converts implicitly.
 // FieldIO.h defines it and calls such a ReadField (found by argument-dependent lookup) before its own
 // rules.
 struct FieldJson;

@@ -32,7 +32,8 @@ Vector2 TriangleMesh::TextureCoordAt(int triangle, Vector3 weights) const {
            uvs[indices[base + 2]] * weights.z;
 }
 
-std::shared_ptr<TriangleMesh> TriangleMesh::Load(const nlohmann::json& data, LoadContext& ctx) {
+std::shared_ptr<TriangleMesh> TriangleMesh::Load(const FieldJson& field, LoadContext& ctx) {
+    const nlohmann::json& data = field.value;
     auto mesh = std::make_shared<TriangleMesh>();
     ReadRecord(data, *mesh, ctx);
     if (std::string problem = mesh->Problem(); !problem.empty())

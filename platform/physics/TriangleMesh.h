@@ -7,11 +7,11 @@
 // change the shape.
 
 #include "Asset.h"
+#include "FieldTraits.h"
 #include "Math.h"
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -43,7 +43,7 @@ public:
     }
 
     // The asset loader (registered by RegisterPhysicsTypes).
-    static std::shared_ptr<TriangleMesh> Load(const nlohmann::json& data, LoadContext& ctx);
+    static std::shared_ptr<TriangleMesh> Load(const FieldJson& data, LoadContext& ctx);
 };
 
 } // namespace ec

@@ -1,5 +1,6 @@
 #include "Material.h"
 
+#include "FieldIO.h"
 #include "MaterialJson.h"
 #include "Texture.h"
 
@@ -135,7 +136,8 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
     version = NextStamp();
 }
 
-std::shared_ptr<Material> Material::FromDescription(const nlohmann::json& d) {
+std::shared_ptr<Material> Material::FromDescription(const FieldJson& desc) {
+    const nlohmann::json& d = desc.value;
     if (!d.is_object())
         throw std::runtime_error("a material is a JSON object {\"shader\": ..., \"properties\": {...}}");
     for (auto it = d.begin(); it != d.end(); ++it)

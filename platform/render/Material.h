@@ -14,11 +14,11 @@
 // numbers is a colour, a number a float, and a text a built-in texture name.
 
 #include "Asset.h"
+#include "FieldTraits.h"
 #include "MaterialValue.h"
 #include "Shader.h"
 
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,7 +104,7 @@ public:
     static int MainTexId();
 
     // Reads a material description (the format above). Throws std::runtime_error naming the bad part.
-    static std::shared_ptr<Material> FromDescription(const nlohmann::json& desc);
+    static std::shared_ptr<Material> FromDescription(const FieldJson& desc);
 
 private:
     std::shared_ptr<Shader> shaderRef;

@@ -1,5 +1,7 @@
 #include "Mesh.h"
 
+#include "FieldIO.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -125,7 +127,8 @@ std::vector<Vector3> ReadVec3s(const nlohmann::json& j, const char* what) {
 }
 } // namespace
 
-std::shared_ptr<Mesh> Mesh::FromDescription(const nlohmann::json& d) {
+std::shared_ptr<Mesh> Mesh::FromDescription(const FieldJson& desc) {
+    const nlohmann::json& d = desc.value;
     if (!d.is_object())
         throw MeshError("a mesh is {\"builtin\": \"Cube\"} or {\"vertices\": [...], \"triangles\": [...]}");
     if (d.contains("builtin")) {

@@ -12,12 +12,12 @@
 
 #include "Asset.h"
 #include "Bounds.h"
+#include "FieldTraits.h"
 #include "GpuResource.h"
 #include "Math.h"
 
 #include <array>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -81,7 +81,7 @@ public:
     // A fresh mesh of the primitive.
     static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
     // Reads a mesh description (the format above). Throws MeshError naming what is wrong.
-    static std::shared_ptr<Mesh> FromDescription(const nlohmann::json& desc);
+    static std::shared_ptr<Mesh> FromDescription(const FieldJson& desc);
 
 private:
     std::vector<Vector3> vertices_;

@@ -168,7 +168,8 @@ void Shader::AddToLibrary(std::shared_ptr<Shader> shader) {
         Lib().fromCode[shader->name] = std::move(shader);
 }
 
-std::shared_ptr<Shader> Shader::FromDescription(const nlohmann::json& d, const std::string& dir) {
+std::shared_ptr<Shader> Shader::FromDescription(const FieldJson& desc, const std::string& dir) {
+    const nlohmann::json& d = desc.value;
     if (!d.is_object())
         throw std::runtime_error("a shader description is a JSON object");
     static const std::vector<std::string> known{

@@ -8,10 +8,10 @@
 
 #include "Asset.h"
 #include "CompareFunction.h"
+#include "FieldTraits.h"
 #include "MaterialValue.h"
 
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +71,7 @@ public:
     static void AddToLibrary(std::shared_ptr<Shader> shader);
     // Builds a shader from a description (the content of a .shader.json file); sources are read relative to
     // dir. Throws std::runtime_error naming what is wrong.
-    static std::shared_ptr<Shader> FromDescription(const nlohmann::json& desc, const std::string& dir);
+    static std::shared_ptr<Shader> FromDescription(const FieldJson& desc, const std::string& dir);
     // The folder the library is read from: the shaders folder of the installed asset store, else of
     // $EDGECART_ASSETS.
     static std::string LibraryFolder();

@@ -1,5 +1,6 @@
 #include "Mesh.h"
 
+#include "FieldIO.h"
 #include "MeshFilter.h"
 #include "RenderTypes.h"
 #include "SceneTest.h"
