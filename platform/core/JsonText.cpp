@@ -31,10 +31,14 @@ int NestingDepth(std::string_view text, int limit) {
 }
 } // namespace
 
-nlohmann::json ParseJsonText(std::string_view text, const std::string& what) {
+void CheckJsonDepth(std::string_view text, const std::string& what) {
     if (NestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
         throw JsonTooDeepError(
             fmt::format("{}: arrays and objects nested deeper than {} levels", what, kMaxJsonDepth));
+}
+
+nlohmann::json ParseJsonText(std::string_view text, const std::string& what) {
+    CheckJsonDepth(text, what);
     return nlohmann::json::parse(text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "AnimationClip.h"
 #include "GltfAccess.h"
+#include "JsonText.h"
 #include "Material.h"
 #include "Mesh.h"
 #include "MeshFilter.h"
@@ -12,6 +13,7 @@
 
 #include <fmt/format.h>
 #define GLM_ENABLE_EXPERIMENTAL
+#include <algorithm>
 #include <cmath>
 #include <glm/gtx/matrix_decompose.hpp>
 #include <limits>
@@ -486,6 +488,22 @@ private:
 
 } // namespace
 
+namespace {
+// The JSON of a .gltf file, or the JSON chunk of a .glb one (after the 12-byte header, a chunk's length and
+// type); empty when a .glb is too short for one, which tinygltf then reports.
+std::string_view GltfJsonText(const std::vector<uint8_t>& bytes, bool binary) {
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    if (!binary)
+        return {text, bytes.size()};
+    if (bytes.size() < 20)
+        return {};
+    size_t length = 0;
+    for (int i = 3; i >= 0; --i) // little-endian
+        length = length << 8 | bytes[12 + static_cast<size_t>(i)];
+    return {text + 20, std::min<size_t>(length, bytes.size() - 20)};
+}
+} // namespace
+
 ImportedFile ImportGltf(AssetStore& store, const std::string& relativePath) {
     std::vector<uint8_t> bytes = store.ReadBytes(relativePath);
     StoreFiles files{&store, FolderOf(relativePath)};
@@ -500,6 +518,11 @@ ImportedFile ImportGltf(AssetStore& store, const std::string& relativePath) {
     tinygltf::Model model;
     std::string err, warn;
     bool binary = relativePath.size() >= 4 && relativePath.compare(relativePath.size() - 4, 4, ".glb") == 0;
+    try {
+        CheckJsonDepth(GltfJsonText(bytes, binary), relativePath);
+    } catch (const JsonTooDeepError& e) {
+        throw SceneLoadError(e.what());
+    }
     bool ok = false;
     try {
         ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),

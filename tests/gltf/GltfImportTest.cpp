@@ -251,10 +251,27 @@ TEST_F(GltfImportTest, BrokenFilesAreRefusedWithTheirFaultNamed) {
     missingImage.doc["images"] = {{{"uri", "gone.png"}}};
     std::string missingImagePath = missingImage.Serve("noimage");
 
+    text = "{\"asset\": {\"version\": \"2.0\"}, \"extras\": " + std::string(100000, '[') +
+           std::string(100000, ']') + "}";
+    AssetStore::Get().AddVirtualBytes("test/deep.gltf", std::vector<uint8_t>(text.begin(), text.end()));
+    auto le32 = [](std::vector<uint8_t>& out, size_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    std::vector<uint8_t> deepGlb{'g', 'l', 'T', 'F'};
+    le32(deepGlb, 2);
+    le32(deepGlb, 20 + text.size());
+    le32(deepGlb, text.size());
+    deepGlb.insert(deepGlb.end(), {'J', 'S', 'O', 'N'});
+    deepGlb.insert(deepGlb.end(), text.begin(), text.end());
+    AssetStore::Get().AddVirtualBytes("test/deep.glb", deepGlb);
+
     struct Case {
         std::string path;
         std::vector<std::string> mentions;
     } cases[] = {
+        {"test/deep.gltf", {"test/deep.gltf", "nested deeper than 512 levels"}},
+        {"test/deep.glb", {"test/deep.glb", "nested deeper than 512 levels"}},
         {"test/truncated.glb", {"test/truncated.glb", "not a valid glTF file"}},
         {"test/noise.glb", {"test/noise.glb", "not a valid glTF file"}},
         {badAccessorPath, {badAccessorPath, "mesh 'M' POSITION", "accessor index 7 out of range"}},
