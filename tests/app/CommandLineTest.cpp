@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace ec::test {
 namespace {
@@ -33,6 +34,11 @@ TEST(CommandLineTest, ValuesOutOfRangeExitWithStatusTwoAndSayWhy) {
         {{"--scene", ""}, "--scene needs a file path"},
         {{"--assets", ""}, "--assets needs a folder"},
         {{"--seed"}, "option --seed needs a value"},
+        {{"--window", "720"}, "--window needs a size WIDTHxHEIGHT of 1 to 16384 points each, got '720'"},
+        {{"--window", "0x1280"},
+         "--window needs a size WIDTHxHEIGHT of 1 to 16384 points each, got '0x1280'"},
+        {{"--window", "720x1280x2"},
+         "--window needs a size WIDTHxHEIGHT of 1 to 16384 points each, got '720x1280x2'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -65,6 +71,24 @@ TEST(CommandLineTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_TRUE(run.exited && run.status == 1) << run.Describe();
     EXPECT_NE(run.errors.find("error: --screenshot: no frame has been drawn"), std::string::npos)
         << run.Describe();
+}
+
+TEST(CommandLineTest, TheSummaryTellsHowFastTheRunWentApartFromTheGamesState) {
+    TempFolder folder;
+    std::vector<std::string> arguments = HeadlessRun((folder / "store.db").string());
+    arguments.push_back("--summary");
+    GameRun run = RunGame(arguments);
+    ASSERT_TRUE(run.exited && run.status == 0) << run.Describe();
+    nlohmann::json summary = nlohmann::json::parse(run.output, nullptr, false);
+    ASSERT_TRUE(summary.contains("performance")) << run.output;
+    const nlohmann::json& p = summary["performance"];
+    double median = p.value("frameTimeMedianMs", -1.0), high = p.value("frameTime99thMs", -1.0),
+           max = p.value("frameTimeMaxMs", -1.0);
+    EXPECT_GE(median, 0);
+    EXPECT_LE(median, high);
+    EXPECT_LE(high, max);
+    EXPECT_EQ(p.value("drawCallsPerFrame", -1.0), 0) << "nothing is drawn headless";
+    EXPECT_GT(p.value("peakMemoryMiB", 0.0), 1);
 }
 
 } // namespace
