@@ -14,6 +14,7 @@
 #include "economy/EconomyTypes.h"
 #include "flow/RaceTypes.h"
 #include "prototypes/arena/ArenaTypes.h"
+#include "prototypes/merchants/MerchantsTypes.h"
 #include "prototypes/painting/PaintingTypes.h"
 #include "prototypes/physics/PhysicsDemoTypes.h"
 #include "prototypes/traffic/TrafficTypes.h"
@@ -53,6 +54,7 @@ void RegisterAllTypes() {
     RegisterPhysicsDemoTypes();
     RegisterSampleTypes();
     RegisterPaintingTypes();
+    RegisterMerchantsTypes();
 }
 
 } // namespace ec

@@ -6,6 +6,8 @@
 #include "flow/EditorDatabase.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
+#include "flow/LevelLocation.h"
+#include "flow/LevelLocationManager.h"
 #include "flow/LevelManager.h"
 #include "flow/NextStageTrigger.h"
 #include "flow/OutZoneTrigger.h"
@@ -29,6 +31,8 @@ EC_DEFINE_TYPE(AutoPlayer)
 EC_DEFINE_TYPE(EditorDatabase)
 EC_DEFINE_TYPE(GameManager)
 EC_DEFINE_TYPE(Level)
+EC_DEFINE_TYPE(LevelLocation)
+EC_DEFINE_TYPE(LevelLocationManager)
 EC_DEFINE_TYPE(LevelManager)
 EC_DEFINE_TYPE(NextStageTrigger)
 EC_DEFINE_TYPE(OutZoneTrigger)
@@ -39,6 +43,8 @@ void RegisterRaceTypes() {
     TypeRegistry::Register<LevelManager>();
     TypeRegistry::Register<EditorDatabase>();
     TypeRegistry::Register<Level>();
+    TypeRegistry::Register<LevelLocation>();
+    TypeRegistry::Register<LevelLocationManager>();
     TypeRegistry::Register<RoundSystem>();
     TypeRegistry::Register<NextStageTrigger>();
     TypeRegistry::Register<OutZoneTrigger>();

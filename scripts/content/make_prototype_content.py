@@ -359,11 +359,158 @@ def painting():
                                                   "properties": {"_Color": "#FFFFFF"}})
 
 
+# ---- merchants --------------------------------------------------------------------------------------------
+
+def merchants():
+    folder = "animation/prototypes/merchants/"
+
+    def model_controller(name, states):
+        write(f"{folder}{name}.json", {"states": [{"name": s, "clip": f"{folder}{s}.json"} for s in states],
+                                       "defaultState": states[0]})
+    skin = lit("#D9A47E", 0.2)
+    dark = lit("#3A3346")
+
+    def figure(bodies, looks, extra):
+        arms = [node("ArmL", [-0.45, 1.2, 0], [mesh("Limb", "Cube", [0, -0.3, 0], [0.16, 0.6, 0.16], skin),
+                                                {"name": "Hand", "position": [0, -0.62, 0.05]}]),
+                node("ArmR", [0.45, 1.2, 0], [mesh("Limb", "Cube", [0, -0.3, 0], [0.16, 0.6, 0.16], skin),
+                                               {"name": "Hand", "position": [0, -0.62, 0.05]}])]
+        legs = [limb("LegL", [-0.16, 0.45, 0], 0.45, 0.2, dark), limb("LegR", [0.16, 0.45, 0], 0.45, 0.2, dark)]
+        return [{"name": "Bodies", "children": bodies},
+                mesh("Head", "Sphere", [0, 1.55, 0], [0.42, 0.42, 0.42], skin),
+                mesh("Eyes", "Cube", [0, 1.6, 0.19], [0.24, 0.05, 0.05], lit("#202020")),
+                {"name": "Looks", "children": looks}, *arms, *legs, *extra]
+
+    def robe(name, color):
+        return mesh(name, "Cube", [0, 0.95, 0], [0.72, 0.9, 0.44], lit(color, 0.3))
+
+    def swing(t, legs, arms):
+        return [("LegL", "rotation.x", [[0, legs], [t / 2, -legs], [t, legs]]),
+                ("LegR", "rotation.x", [[0, -legs], [t / 2, legs], [t, -legs]]),
+                ("ArmL", "rotation.x", [[0, -arms], [t / 2, arms], [t, -arms]]),
+                ("ArmR", "rotation.x", [[0, arms], [t / 2, -arms], [t, arms]])]
+    clips = [
+        clip("MercantIdle", 1.6, [("Head", "position.y", [[0, 1.55], [0.8, 1.57], [1.6, 1.55]])], loop=True),
+        clip("MercantWalk", 0.8, swing(0.8, 25, 20), loop=True),
+        clip("MercantExchange", 1.2, [("ArmR", "rotation.x", [[0, 0], [0.4, -80], [0.9, -80], [1.2, 0]])]),
+        clip("MercantTake", 2.0, [("ArmL", "rotation.x", [[0, 0], [0.6, -70], [1.4, -70], [2.0, 0]]),
+                                  ("ArmR", "rotation.x", [[0, 0], [0.6, -70], [1.4, -70], [2.0, 0]])]),
+        clip("MercantTakeSelf", 1.0, [("ArmR", "rotation.x", [[0, 0], [0.4, -60], [1.0, 0]]),
+                                      ("ArmR", "rotation.z", [[0, 0], [0.4, 30], [1.0, 0]])]),
+        clip("MercantHappy", 1.0, [("", "position.y", [[0, 0], [0.25, 0.3], [0.5, 0], [0.75, 0.3], [1.0, 0]]),
+                                   ("ArmL", "rotation.z", [[0, 0], [0.25, -150], [0.75, -150], [1.0, 0]]),
+                                   ("ArmR", "rotation.z", [[0, 0], [0.25, 150], [0.75, 150], [1.0, 0]])]),
+        clip("MercantSad", 1.0, [("Head", "position.y", [[0, 1.55], [1.0, 1.45]]),
+                                 ("Head", "rotation.x", [[0, 0], [1.0, 30]])]),
+        clip("MercantSadWalk", 1.2, swing(1.2, 12, 6) + [("Head", "position.y", [[0, 1.45], [1.2, 1.45]])],
+             loop=True),
+        clip("MercantTrade", 1.0, [("Model", "scale.y", [[0, 1], [0.5, 1.06], [1.0, 1]])]),
+        clip("TraderIdle", 1.6, [("Head", "position.y", [[0, 1.55], [0.8, 1.57], [1.6, 1.55]])], loop=True),
+        clip("TraderExchange", 1.2, [("ArmL", "rotation.x", [[0, 0], [0.5, -75], [0.9, -75], [1.2, -20]])]),
+        clip("TraderTake", 1.0, [("ArmL", "rotation.x", [[0, 0], [0.5, -60], [1.0, 0]])]),
+        clip("TraderTakeSelf", 1.0, [("ArmL", "rotation.x", [[0, -20], [0.5, -90], [1.0, 0]])]),
+        clip("TraderTrade", 1.0, [("Model", "scale.y", [[0, 1], [0.5, 1.05], [1.0, 1]])]),
+    ]
+    for c in clips:
+        write(f"{folder}{c['name']}.json", c)
+    model_controller("MercantModelController", ["MercantIdle", "MercantWalk", "MercantExchange", "MercantTake",
+                                                "MercantTakeSelf", "MercantHappy", "MercantSad", "MercantSadWalk"])
+    model_controller("MercantController", ["MercantTrade"])
+    model_controller("TraderModelController", ["TraderIdle", "TraderExchange", "TraderTake", "TraderTakeSelf"])
+    model_controller("TraderController", ["TraderTrade"])
+
+    bodies = [("Bazaar_A", "#C0392B"), ("Bazaar_B", "#D9822B"), ("Oasis_A", "#2E86C1"), ("Oasis_B", "#17A589")]
+    looks = [mesh("Turban", "Sphere", [0, 1.76, 0], [0.46, 0.22, 0.46], lit("#F4F1DE")),
+             dict(mesh("Fez", "Cylinder", [0, 1.8, 0], [0.26, 0.1, 0.26], lit("#A93226")), active=False),
+             dict(mesh("Hood", "Cube", [0, 1.62, -0.05], [0.5, 0.5, 0.42], lit("#5D4037")), active=False)]
+    clip_fields = {f"{k}Animation": f"{folder}Mercant{v}.json" for k, v in [
+        ("trade", "Trade"), ("walk", "Walk"), ("idle", "Idle"), ("exchange", "Exchange"), ("take", "Take"),
+        ("takeSelf", "TakeSelf"), ("happy", "Happy"), ("sad", "Sad"), ("sadWalk", "SadWalk")]}
+    write("prototypes/merchants/Mercant.json", {
+        "name": "Mercant",
+        "components": [
+            {"component": "Animator", "controller": f"{folder}MercantController.json"},
+            dict({"component": "Mercant", "animator": "", "ModelAnimator": "Model",
+                  "models": [f"Model/Looks/{l['name']}" for l in looks],
+                  "mercantGropus": [{"mercants": ["Model/Bodies/Bazaar_A", "Model/Bodies/Bazaar_B"]},
+                                    {"mercants": ["Model/Bodies/Oasis_A", "Model/Bodies/Oasis_B"]}],
+                  "itemTr": "Model/ArmR/Hand", "bigItemTr": "Model/BigItem", "smallItemTr": "Model/ArmL/Hand",
+                  "recieverTr": "Model/ArmL/Hand", "handTr": "Model/ArmR/Hand"}, **clip_fields)],
+        "children": [{"name": "Model", "components": [
+            {"component": "Animator", "controller": f"{folder}MercantModelController.json"}],
+            "children": figure([robe(n, c) for n, c in bodies], looks, [{"name": "BigItem", "position": [0, 1.0, 0.35]}])}]})
+    write("prototypes/merchants/Trader.json", {
+        "name": "Trader",
+        "components": [
+            {"component": "Animator", "controller": f"{folder}TraderController.json"},
+            {"component": "Player", "animator": "", "modelAnimator": "Model", "model": "Model",
+             "idleAnimation": f"{folder}TraderIdle.json", "tradeAnimation": f"{folder}TraderTrade.json",
+             "exchangeAnimation": f"{folder}TraderExchange.json", "takeAnimation": f"{folder}TraderTake.json",
+             "takeSelfAnimation": f"{folder}TraderTakeSelf.json", "itemTr": "Model/ArmR/Hand",
+             "smallItemTr": "Model/ArmR/Hand", "recieveTr": "Model/ArmL/Hand", "handTr": "Model/ArmR/Hand"}],
+        "children": [{"name": "Model", "components": [
+            {"component": "Animator", "controller": f"{folder}TraderModelController.json"}],
+            "children": figure([robe("Robe", "#27AE60")], [mesh("Cap", "Sphere", [0, 1.74, 0], [0.44, 0.2, 0.44],
+                                                                lit("#1E8449"))], [])}]})
+    write("prototypes/merchants/Item.json", {"name": "Item", "children": [
+        mesh("Chest", "Cube", [0, -0.06, 0.08], [0.26, 0.18, 0.18], lit("#F1C40F", 0.8)),
+        mesh("Lid", "Cube", [0, 0.05, 0.08], [0.28, 0.05, 0.2], lit("#B7950B", 0.8))]})
+
+    def location(name, ground, awning):
+        pts = lambda prefix, ps: [{"name": f"{prefix}{i}", "position": p, "rotation": [0, r, 0]}
+                                  for i, (p, r) in enumerate(ps)]
+        enter = pts("Enter", [([5.5, 0, 5.5], 225), ([2.5, 0, 3.0], 225), ([0.6, 0, 1.9], 200)])
+        exits = pts("Exit", [([-1.5, 0, 2.6], 300), ([-5.5, 0, 6.0], 315)])
+        return {"name": name, "components": [{
+            "component": "LevelLocation", "targetMercantPoint": f"{name}/Target",
+            "botDropZone": f"{name}/BotDrop", "playerDropZone": f"{name}/PlayerDrop", "bigTr": f"{name}/Big",
+            "enterMercantPoints": [f"{name}/{p['name']}" for p in enter],
+            "exitMercantPoints": [f"{name}/{p['name']}" for p in exits]}],
+            "children": [mesh("Ground", "Cube", [0, -0.5, 3], [16, 1, 18], lit(ground, 0.05)),
+                         mesh("Counter", "Cube", [0, 0.45, 0.35], [2.4, 0.9, 0.6], lit("#8D6E63", 0.2)),
+                         mesh("Awning", "Cube", [0, 2.45, 0.6], [3.0, 0.12, 1.8], lit(awning, 0.2)),
+                         mesh("PostL", "Cube", [-1.4, 1.2, 1.4], [0.12, 2.4, 0.12], lit("#5D4037")),
+                         mesh("PostR", "Cube", [1.4, 1.2, 1.4], [0.12, 2.4, 0.12], lit("#5D4037")),
+                         *enter, *exits, {"name": "Target", "position": [0, 0, 1.25], "rotation": [0, 180, 0]},
+                         {"name": "BotDrop", "position": [0.5, 0.95, 0.35]},
+                         {"name": "PlayerDrop", "position": [-0.5, 0.95, 0.35]}, {"name": "Big", "position": [0, 1, 0.35]}]}
+    walk = [{"name": f"W{i}", "position": p} for i, p in enumerate([[-6, 0, 9], [6, 0, 9]])]
+    write("scenes/Merchants.json", {"objects": [
+        COROUTINES,
+        {"name": "MainData", "components": [{"component": "MainData"}]},
+        {"name": "MoveSystem", "components": [{"component": "IndependedMoveSystem",
+                                               "smoothCurve": [[0, 0, 0, 0], [1, 1, 0, 0]]}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [2.4, 3.9, -4.6], "rotation": [28, -24, 0],
+         "components": [{"component": "Camera", "fieldOfView": 60, "backgroundColor": "#F6D8AE",
+                         "farClipPlane": 100}]},
+        *LIGHTS,
+        {"name": "Level", "components": [{"component": "Level"}]},
+        location("Bazaar", "#E3C16F", "#C0392B"),
+        location("Oasis", "#A3D977", "#2E86C1"),
+        {"name": "Locations", "components": [{"component": "LevelLocationManager", "locationData": [
+            {"fromToPrice": [0, 100], "locationToShow": "Bazaar"},
+            {"fromToPrice": [100, 1000], "locationToShow": "Oasis"}]}]},
+        {"name": "Spawner", "position": [7, 0, 8], "components": [{
+            "component": "MercantSpawner", "mercantPrefab": {"asset": "prototypes/merchants/Mercant.json"}}]},
+        {"name": "Mover", "components": [{"component": "MercantMover"}]},
+        {"template": "prototypes/merchants/Trader.json", "name": "Trader", "position": [0, 0, -0.55]},
+        {"name": "Stroll", "children": walk},
+        {"template": "prototypes/merchants/Mercant.json", "name": "Stroller", "position": [-6, 0, 9],
+         "rotation": [0, 90, 0], "components": [
+            {"component": "RepeatMoveScript", "isActive": False, "path": [f"Stroll/{w['name']}" for w in walk],
+             "duration": 9, "randomTimeRepeat": [11, 13]},
+            {"component": "MercantDummy", "mercant": "Stroller", "repeatMoveScript": "Stroller", "level": 0}]},
+        {"name": "Merchants", "components": [{
+            "component": "MerchantsDriver", "level": "Level", "itemPrefab": {"asset": "prototypes/merchants/Item.json"}}]},
+    ]})
+
+
 def main():
     traffic()
     arena()
     physics()
     painting()
+    merchants()
 
 
 if __name__ == "__main__":

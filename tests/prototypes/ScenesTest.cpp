@@ -11,7 +11,8 @@ class PrototypeScenesTest : public PrototypeTest {};
 
 TEST_F(PrototypeScenesTest, EveryPrototypeSceneRunsTwentySecondsWithoutErrors) {
     const std::vector<std::string> scenes = {"scenes/Traffic.json", "scenes/Arena.json",
-                                             "scenes/PhysicsDemo.json", "scenes/Painting.json"};
+                                             "scenes/PhysicsDemo.json", "scenes/Painting.json",
+                                             "scenes/Merchants.json"};
     const nlohmann::json list = AssetStore::Get().ReadJson("scenes/list.json");
     for (const auto& path : scenes) {
         SCOPED_TRACE(path);
