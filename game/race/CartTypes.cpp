@@ -1,3 +1,5 @@
+// The type information of the race's components, built beside them; RegisterRaceTypes (flow/RaceTypes.cpp)
+// registers them by name with the game flow's types.
 #include "TypeBuilder.h"
 #include "race/BotCartAccelerationController.h"
 #include "race/BotCartBrakingController.h"

@@ -1,3 +1,4 @@
+// The type information of the core's own component, the transform every object has.
 #include "Transform.h"
 #include "TypeBuilder.h"
 
