@@ -119,11 +119,7 @@ TEST_F(AnimationEventTest, ALoadedSceneReportsEventsWithoutAReceiver) {
         "children": [{"name": "Hat", "components": [{"component": "Animation", "clips": [
             {"name": "Wave", "length": 1, "events": [{"time": 0.5, "function": "Ping"}]}]}]}]}]})",
               "events.json");
-    std::vector<std::string> errors;
-    for (const LogLine& line : Lines())
-        if (line.level == LogLevel::Error)
-            errors.push_back(line.text);
-    EXPECT_EQ(errors, expected);
+    EXPECT_EQ(Errors(), expected);
 }
 
 } // namespace

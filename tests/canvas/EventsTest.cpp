@@ -111,11 +111,7 @@ TEST_F(EventsTest, ALoadedSceneReportsEveryCallThatCannotRun) {
                              {"eventID": "PointerUp", "callback": [{"target": "Managers", "method": "Press"}]}]}]}
         ]}]})",
               "bindings.json");
-    std::vector<std::string> errors;
-    for (const LogLine& line : Lines())
-        if (line.level == LogLevel::Error)
-            errors.push_back(line.text);
-    EXPECT_EQ(errors, expected) << "in scene order, nothing called";
+    EXPECT_EQ(Errors(), expected) << "in scene order, nothing called";
     EXPECT_TRUE(GameObject::Find("Managers")->GetComponent<Counter>()->calls.empty());
 }
 

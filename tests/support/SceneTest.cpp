@@ -24,6 +24,14 @@ SceneTest::~SceneTest() {
     Log::ClearSinks();
 }
 
+std::vector<std::string> SceneTest::Errors() const {
+    std::vector<std::string> out;
+    for (const LogLine& line : log->Lines())
+        if (line.level == LogLevel::Error)
+            out.push_back(line.text);
+    return out;
+}
+
 void SceneTest::RunSeconds(float seconds) {
     double end = engine->GetTime().time + seconds - 1e-6;
     while (engine->GetTime().time < end)

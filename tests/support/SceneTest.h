@@ -1,7 +1,8 @@
 #pragma once
 // The headless scene fixture: a fresh engine per test with a fixed frame time (1/60 s), seeded random
 // numbers, the log captured line by line, and helpers to run frames or seconds, to load a scene or a
-// template from a JSON string and to add a manager object.
+// template from a JSON string and to add a manager object. Like every test, one on this fixture fails on
+// the error lines it does not claim with ExpectError (ExpectedErrors.h).
 
 #include "Engine.h"
 #include "ExpectedErrors.h"
@@ -52,6 +53,8 @@ protected:
     const std::vector<LogLine>& Lines() const { return log->Lines(); }
     std::vector<std::string> Texts() const { return log->Texts(); }
     bool Logged(const std::string& line) const { return log->Contains(line); }
+    // The error lines of the captured log, in order.
+    std::vector<std::string> Errors() const;
     size_t CountLogged(const std::string& line) const { return log->Count(line); }
 
     std::unique_ptr<Engine> engine;

@@ -133,14 +133,6 @@ protected:
                 out.push_back(line.text);
         return out;
     }
-    // Error lines, in order.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const LogLine& line : Lines())
-            if (line.level == LogLevel::Error)
-                out.push_back(line.text);
-        return out;
-    }
 
     TempFolder scratch;
 };
