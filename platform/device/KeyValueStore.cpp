@@ -97,7 +97,10 @@ void KeyValueStore::Open() {
                     path.string());
         return;
     }
-    lock = StoreLock(path);
+    // The lock sits beside the real file, so that a link to the store or another spelling of its path
+    // meets the same lock.
+    fs::path real = fs::weakly_canonical(path, ec);
+    lock = StoreLock(ec ? path : real);
     if (lock.GetState() == StoreLock::State::Busy) {
         Log::Errorf("KeyValueStore: the store {} is in use by another game process; this one runs in memory "
                     "and saves nothing",

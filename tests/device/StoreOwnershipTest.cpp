@@ -141,13 +141,17 @@ TEST_F(StoreOwnershipTest, APathThatIsNoRegularFileIsLeftAloneAndTheStoreRunsInM
 
 TEST_F(StoreOwnershipTest, AFileHeldByAnOpenStoreIsNotOpenedAgainUntilItCloses) {
     ExpectError("store.db is in use by another game process; this one runs in memory and saves nothing");
+    ExpectError("link.db is in use by another game process");
     ExpectError("could not save \"money\" to ");
     {
         KeyValueStore first(file);
         first.SetInt("money", 100);
         EXPECT_FALSE(first.InUseElsewhere());
-        {
-            KeyValueStore second(file);
+        // The same file under another name is the same store.
+        fs::create_symlink(file, dir / "link.db");
+        for (const fs::path& name : {file, dir / "link.db", dir / "." / "store.db"}) {
+            SCOPED_TRACE(name);
+            KeyValueStore second(name);
             EXPECT_TRUE(second.InUseElsewhere());
             EXPECT_FALSE(second.HasFile());
             EXPECT_EQ(second.GetInt("money", -1), -1) << "the second store read the file";
