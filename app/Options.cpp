@@ -44,7 +44,7 @@ std::string Usage() {
   --headless         run without a window
   --frames N         quit after N frames
   --seconds S        quit after S seconds of game time
-  --fixed-dt DT      every frame advances the game clock by DT seconds
+  --fixed-dt DT      every frame advances the game clock by DT seconds (0.0001 to 1)
   --seed N           seed of the random numbers (runs with the same seed and --fixed-dt repeat exactly)
   --debug NAMES      turn on the trace switches of these classes (comma separated)
   --summary          print the final state as JSON on standard output
@@ -52,7 +52,7 @@ std::string Usage() {
   --scene FILE       open this scene file of the assets folder instead of the game scene
   --store PATH       the file of stored values (default: the user's data folder, or $EDGECART_STORE)
   --time-server URL  the server whose "date" header gives network time (or $EDGECART_TIME_SERVER)
-  --clock-offset S   run with the device clock S seconds ahead (negative: behind)
+  --clock-offset S   run with the device clock S seconds ahead (negative: behind), within 100 years
   --input FILE       play scripted pointer events from a JSON file: [{"t": s, "type": "down", "x": .., "y": ..}]
   --screenshot FILE  write the last drawn frame as a PNG file at exit
   --no-vsync         do not wait for the display's refresh
