@@ -1,6 +1,7 @@
 #include "MeshCollider.h"
 #include "MeshRenderer.h"
 #include "PrototypeTest.h"
+#include "flow/AutoPlayer.h"
 #include "flow/GameManager.h"
 #include "prototypes/arena/ArenaDriver.h"
 #include "prototypes/arena/EnemyBase.h"
@@ -310,8 +311,10 @@ TEST_F(ArenaTest, TheCreatorsAssembleTheirFighters) {
 TEST_F(ArenaTest, TheAutoplayedArenaLandsBlowsKillsAndEndsWithThePlayersDeath) {
     GameManager::isDebug = true;
     engine->LoadSceneFileNow("scenes/Arena.json");
-    Find<ArenaDriver>("Arena").autoplay = true;
+    // What --autoplay does: the game's built-in player, which the arena's driver takes as its cue.
+    AutoPlayer::Install(1);
     RunSeconds(20);
+    EXPECT_TRUE(Find<ArenaDriver>("Arena").autoplay);
     FirstPersonPlayer& player = *FirstPersonPlayer::Instance->Get();
     EXPECT_FALSE(player.stat.isAlive);
     int dead = 0;
