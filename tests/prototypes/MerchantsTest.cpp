@@ -248,6 +248,18 @@ TEST_F(MerchantsTest, TheSceneBringsInTradesAndSendsAwayEachMerchantInTurn) {
     ExpectNoErrors();
 }
 
+TEST_F(MerchantsTest, WithoutALevelTheSceneSaysWhatIsMissingInsteadOfTrading) {
+    nlohmann::json scene = AssetStore::Get().ReadJson("scenes/Merchants.json");
+    for (auto& object : scene["objects"])
+        if (object.value("name", "") == "Merchants")
+            object["components"][0].erase("level");
+    LoadSceneJson(scene);
+    ExpectError("Cant spawn mercants when level isn't created");
+    ExpectError("MerchantsDriver: the scene needs a mover, a spawner with its merchants");
+    RunSeconds(1);
+    EXPECT_EQ(Find<MerchantsDriver>("Merchants").Visits(), 0);
+}
+
 TEST_F(MerchantsTest, TheStrollerWalksItsPathAgainAndAgain) {
     engine->LoadSceneFileNow("scenes/Merchants.json");
     GameObject& stroller = *GameObject::Find("Stroller");

@@ -1,5 +1,6 @@
 #include "prototypes/merchants/MerchantsDriver.h"
 
+#include "Log.h"
 #include "economy/MainData.h"
 #include "flow/LevelLocationManager.h"
 #include "prototypes/merchants/MercantMover.h"
@@ -41,7 +42,13 @@ Routine MerchantsDriver::Cycle() {
         Ref<MercantSpawner> spawner = MercantSpawner::Instance();
         Ref<Player> player = Player::Instance();
         LevelLocation* location = LevelLocation::Current.Get();
-        const int id = mover->SelectedMercantId();
+        const int id = mover ? mover->SelectedMercantId() : 0;
+        if (!mover || !spawner || !player || !location || id >= static_cast<int>(spawner->mercants.size())) {
+            Log::Error(
+                "MerchantsDriver: the scene needs a mover, a spawner with its merchants, the player figure "
+                "and a shown location");
+            co_return;
+        }
         Ref<Mercant> mercant = spawner->mercants[static_cast<size_t>(id)];
         const bool happy = visits % 2 == 0;
 

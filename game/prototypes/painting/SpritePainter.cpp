@@ -71,7 +71,8 @@ void SpritePainter::Bake() {
     if (frameCount == Time::frameCount())
         return;
     frameCount = Time::frameCount();
-    std::shared_ptr<Texture2D> baked = ReadBackTexture(quadMaterial->mainTexture(), TextureFormat::RGBA32);
+    std::shared_ptr<Texture2D> baked =
+        ReadBackTexture(quadMaterial ? quadMaterial->mainTexture() : nullptr, TextureFormat::RGBA32);
     if (baked && background) {
         // One texel of the picture to one texel of the paint camera's view.
         const float pixelsPerUnit = baked->Width() / (2 * paintCamera->orthographicSize);
