@@ -26,21 +26,33 @@ void Transform::MarkDirty() {
     }
 }
 
+// Setting the value a transform already has changes nothing, so it leaves the cached world poses of the
+// whole subtree alone (interface code sets unchanged poses every frame).
 void Transform::SetLocalPosition(Vector3 p) {
+    if (p == localPosition)
+        return;
     localPosition = p;
     MarkDirtyAlways();
 }
 void Transform::SetLocalRotation(Quaternion q) {
-    localRotation = glm::normalize(q);
+    q = glm::normalize(q);
+    if (q == localRotation)
+        return;
+    localRotation = q;
     MarkDirtyAlways();
 }
 void Transform::SetLocalScale(Vector3 s) {
+    if (s == localScale)
+        return;
     localScale = s;
     MarkDirtyAlways();
 }
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+    q = glm::normalize(q);
+    if (p == localPosition && q == localRotation)
+        return;
     localPosition = p;
-    localRotation = glm::normalize(q);
+    localRotation = q;
     MarkDirtyAlways();
 }
 
