@@ -1,0 +1,340 @@
+#include "EditorModel.h"
+
+#include "AssetStore.h"
+
+#include <cstdio>
+#include <fmt/format.h>
+#include <fstream>
+
+namespace ec {
+
+using json = nlohmann::json;
+using Pointer = json::json_pointer;
+
+FieldRef FindField(Component& component, std::string_view name) {
+    // The walk reports nested fields too, right after the field that holds them; the top-level ones come
+    // in the order of the type's field names.
+    const TypeInfo& type = component.GetTypeInfo();
+    const std::vector<std::string>& names = type.fieldNames;
+    size_t next = 0;
+    FieldRef found;
+    type.walkFields(component, [&](const char* field, const std::type_info& t, void* address) {
+        if (next < names.size() && names[next] == field) {
+            if (!found && names[next] == name)
+                found = {&t, address};
+            ++next;
+        }
+    });
+    return found;
+}
+
+namespace {
+bool HasFieldName(const TypeInfo& type, std::string_view name) {
+    for (const auto& n : type.fieldNames)
+        if (n == name)
+            return true;
+    return false;
+}
+
+// Splits "points[2].x" into "points" and the steps below it: ".x" names a record's field, "[2]" a
+// list element.
+std::pair<std::string, std::vector<std::string>> SplitFieldPath(std::string_view path) {
+    size_t end = path.find_first_of(".[");
+    std::pair<std::string, std::vector<std::string>> out{std::string(path.substr(0, end)), {}};
+    while (end != std::string_view::npos) {
+        size_t next = path.find_first_of(".[", end + 1);
+        out.second.emplace_back(path.substr(end, next == std::string_view::npos ? next : next - end));
+        end = next;
+    }
+    return out;
+}
+
+// The tokens of a JSON pointer, to shift positions after an element before them is removed.
+std::vector<std::string> Tokens(const Pointer& p) {
+    std::vector<std::string> out;
+    std::string s = p.to_string();
+    for (size_t i = 1; i <= s.size();) {
+        size_t slash = s.find('/', i);
+        out.push_back(s.substr(i, slash - i));
+        if (slash == std::string::npos)
+            break;
+        i = slash + 1;
+    }
+    return out;
+}
+
+// `target` as it reads once element `index` of the list at `list` is gone.
+Pointer AfterRemoval(const Pointer& target, const Pointer& list, size_t index) {
+    auto t = Tokens(target), l = Tokens(list);
+    if (t.size() > l.size() && std::equal(l.begin(), l.end(), t.begin()) && std::stoul(t[l.size()]) > index)
+        t[l.size()] = std::to_string(std::stoul(t[l.size()]) - 1);
+    Pointer out;
+    for (auto& token : t)
+        out /= token;
+    return out;
+}
+} // namespace
+
+EditorModel::EditorModel(Engine& e, AssetStore& s) : engine(e), store(s) {}
+
+void EditorModel::Open(const std::string& path) {
+    json data = store.ReadJson(path);
+    engine.SetPlaying(false);
+    auto previous = std::move(document);
+    std::string previousPath = std::move(scenePath);
+    scenePath = path;
+    document = std::make_unique<SceneDocument>(store, std::move(data));
+    try {
+        Rebuild();
+    } catch (...) {
+        document = std::move(previous);
+        scenePath = std::move(previousPath);
+        if (document)
+            Rebuild();
+        throw;
+    }
+    undo.clear();
+    redo.clear();
+    selection.reset();
+    dirty = false;
+}
+
+void EditorModel::Rebuild() {
+    // What the last build moved to the surviving scene (managers) would otherwise be there twice.
+    engine.PersistentScene().DestroyAll();
+    Scene& scene = engine.NewScene(scenePath);
+    store.LoadSceneInto(document->Data(), scenePath, scene);
+    // The live roots stand for the file's objects one for one, unless a hook moved one away.
+    const json& objects = document->Data()["objects"];
+    mapped = scene.Roots().size() == objects.size();
+    for (size_t i = 0; mapped && i < objects.size(); ++i)
+        mapped = scene.Roots()[i]->name == objects[i].value("name", scene.Roots()[i]->name);
+    if (selection && !ObjectAt(scene, *selection))
+        selection.reset();
+}
+
+void EditorModel::RequireEditing() const {
+    if (engine.IsPlaying())
+        throw EditError("stop the game before editing the scene");
+    if (!document)
+        throw EditError("no scene is open");
+    if (!mapped)
+        throw EditError(scenePath + ": its objects moved while it loaded, so the editor cannot tell which "
+                                    "object of the file is which");
+}
+
+ObjectPath EditorModel::PathIn(const GameObject& go) {
+    if (go.GetScene() != &EditedScene())
+        throw EditError("'" + go.Path() + "' is not part of the edited scene");
+    return PathOfObject(go);
+}
+
+void EditorModel::Commit(const std::string& label, json next) {
+    json before = std::exchange(document->Data(), std::move(next));
+    try {
+        Rebuild();
+    } catch (const SceneLoadError& e) {
+        document->Data() = std::move(before);
+        Rebuild();
+        throw EditError(e.what());
+    }
+    undo.push_back({label, std::move(before)});
+    redo.clear();
+    dirty = true;
+}
+
+void EditorModel::Select(const GameObject* go) {
+    if (!go) {
+        selection.reset();
+        return;
+    }
+    selection = PathIn(*go);
+}
+
+GameObject* EditorModel::Selected() {
+    return selection && document ? ObjectAt(EditedScene(), *selection) : nullptr;
+}
+
+void EditorModel::SetField(GameObject& go, size_t componentIndex, std::string_view path, const json& value) {
+    RequireEditing();
+    if (componentIndex >= go.Components().size())
+        throw EditError(fmt::format("'{}' has no component {}", go.Path(), componentIndex));
+    const Component& c = *go.Components()[componentIndex];
+    const TypeInfo& type = c.GetTypeInfo();
+    auto [top, steps] = SplitFieldPath(path);
+    const bool enabledSwitch = top == "enabled" && steps.empty() && componentIndex > 0 &&
+                               dynamic_cast<const Behaviour*>(&c) && !HasFieldName(type, top);
+    if (!enabledSwitch && !HasFieldName(type, top))
+        throw EditError(fmt::format("{} has no field '{}'", type.name, top));
+    SceneDocument next(store, document->Data());
+    json& fields = next.ComponentFields(PathIn(go), go, componentIndex);
+    json* at = &fields[top];
+    if (!steps.empty() && at->is_null())
+        throw EditError(
+            fmt::format("'{}' keeps its default value in the scene file; set it whole before a part "
+                        "of it",
+                        top));
+    for (const std::string& step : steps) {
+        if (step.front() == '.') {
+            if (!at->is_object())
+                throw EditError(
+                    fmt::format("'{}' of {}.{} is not a record", step.substr(1), type.name, path));
+            at = &(*at)[step.substr(1)];
+            continue;
+        }
+        size_t index = 0;
+        auto parsed = std::sscanf(step.c_str(), "[%zu]", &index);
+        if (parsed != 1 || step.back() != ']' || !at->is_array() || index >= at->size())
+            throw EditError(fmt::format("{}.{}: no element {}", type.name, path, step));
+        at = &(*at)[index];
+    }
+    *at = value;
+    Commit(fmt::format("Set {}.{} of {}", type.name, path, go.name), std::move(next.Data()));
+}
+
+void EditorModel::SetObjectKey(GameObject& go, std::string_view key, const json& value) {
+    RequireEditing();
+    static const char* const keys[] = {"name", "active", "tag", "layer", "position", "rotation", "scale"};
+    if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
+        throw EditError(fmt::format("'{}' is not a key of an object", key));
+    SceneDocument next(store, document->Data());
+    next.ObjectKeys(PathIn(go))[std::string(key)] = value;
+    Commit(fmt::format("Set {} of {}", key, go.name), std::move(next.Data()));
+}
+
+GameObject& EditorModel::Create(const std::string& name, GameObject* parent) {
+    RequireEditing();
+    SceneDocument next(store, document->Data());
+    ObjectPath made = parent ? PathIn(*parent) : ObjectPath{};
+    Pointer list = next.ChildList(parent ? &made : nullptr);
+    json& children = next.Data()[list];
+    children.push_back({{"name", name}});
+    made.push_back(parent ? next.LiveChildIndex(list.parent_pointer(), children.size() - 1)
+                          : children.size() - 1);
+    Commit("Create " + name, std::move(next.Data()));
+    selection = made;
+    return *Selected();
+}
+
+void EditorModel::Delete(GameObject& go) {
+    RequireEditing();
+    SceneDocument next(store, document->Data());
+    auto [list, index] = next.Slot(PathIn(go));
+    next.Data()[list].erase(index);
+    std::string label = "Delete " + go.name;
+    selection.reset();
+    Commit(label, std::move(next.Data()));
+}
+
+void EditorModel::Reparent(GameObject& go, GameObject* newParent) {
+    RequireEditing();
+    ObjectPath path = PathIn(go);
+    ObjectPath parentPath = newParent ? PathIn(*newParent) : ObjectPath{};
+    if (newParent && parentPath.size() >= path.size() &&
+        std::equal(path.begin(), path.end(), parentPath.begin()))
+        throw EditError(fmt::format("'{}' cannot move under itself", go.name));
+    SceneDocument next(store, document->Data());
+    auto [list, index] = next.Slot(path);
+    Pointer destination = next.ChildList(newParent ? &parentPath : nullptr);
+    json node = std::move(next.Data()[list][index]);
+    next.Data()[list].erase(index);
+    destination = AfterRemoval(destination, list, index);
+    json& children = next.Data()[destination];
+    children.push_back(std::move(node));
+    // The new parent's own place shifts like its description did.
+    const size_t depth = path.size() - 1;
+    if (parentPath.size() > depth && std::equal(path.begin(), path.begin() + depth, parentPath.begin()) &&
+        parentPath[depth] > path[depth])
+        --parentPath[depth];
+    parentPath.push_back(newParent ? next.LiveChildIndex(destination.parent_pointer(), children.size() - 1)
+                                   : children.size() - 1);
+    Commit(fmt::format("Move {}", go.name), std::move(next.Data()));
+    selection = parentPath;
+}
+
+void EditorModel::Call(Component& component, std::string_view operation, const MethodArg& arg) {
+    const MethodInfo* method = component.GetTypeInfo().FindMethod(operation);
+    if (!method)
+        throw EditError(fmt::format("{} has no operation '{}'", component.GetTypeInfo().name, operation));
+    try {
+        method->invoke(component, arg);
+    } catch (const std::exception& e) {
+        throw EditError(fmt::format("{}.{}: {}", component.GetTypeInfo().name, operation, e.what()));
+    }
+}
+
+void EditorModel::Undo() {
+    RequireEditing();
+    if (undo.empty())
+        return;
+    Step step = std::move(undo.back());
+    undo.pop_back();
+    redo.push_back({step.label, std::exchange(document->Data(), std::move(step.document))});
+    dirty = true;
+    Rebuild();
+}
+
+void EditorModel::Redo() {
+    RequireEditing();
+    if (redo.empty())
+        return;
+    Step step = std::move(redo.back());
+    redo.pop_back();
+    undo.push_back({step.label, std::exchange(document->Data(), std::move(step.document))});
+    dirty = true;
+    Rebuild();
+}
+
+void EditorModel::Play() {
+    RequireEditing();
+    engine.SetPlaying(true);
+    Rebuild();
+}
+
+void EditorModel::Stop() {
+    if (!engine.IsPlaying())
+        return;
+    engine.SetPlaying(false);
+    Rebuild();
+}
+
+void EditorModel::Frame(float realDeltaTime) {
+    if (engine.IsPlaying())
+        engine.Frame(realDeltaTime);
+    else if (Renderer* renderer = engine.GetRenderer())
+        renderer->Render(engine);
+}
+
+void EditorModel::Save() {
+    SaveAs(scenePath);
+}
+
+void EditorModel::SaveAs(const std::string& path) {
+    if (!document)
+        throw EditError("no scene is open");
+    std::string file;
+    try {
+        file = store.FullPath(path);
+    } catch (const SceneLoadError& e) {
+        throw EditError(e.what());
+    }
+    // The old file stays until the new one is complete.
+    const std::string partial = file + ".saving";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << SceneFileText(document->Data());
+        out.close();
+        if (!out) {
+            std::remove(partial.c_str());
+            throw EditError(file + ": cannot write the scene file");
+        }
+    }
+    if (std::rename(partial.c_str(), file.c_str()) != 0) {
+        std::remove(partial.c_str());
+        throw EditError(file + ": cannot replace the scene file");
+    }
+    scenePath = path;
+    dirty = false;
+}
+
+} // namespace ec

@@ -1,0 +1,114 @@
+#pragma once
+// EditorModel: what the scene editor does, without a window. It opens a scene file, keeps its document
+// (SceneDocument) and the live scene built from it, and offers the edits the panels make: selection, a
+// field set by path (in the scene format's own values), an object's keys, creating, deleting and
+// re-parenting objects, operations called by name, undo and redo of every edit, play and stop, and saving
+// the document back to its file.
+//
+// Every edit changes a copy of the document and builds the scene again from it; a copy that does not load
+// is dropped with the loader's message (EditError) and the scene stays as it was. While editing, the
+// engine is not playing and no frames run; Play builds a fresh copy of the scene for the game to run, Stop
+// throws it away and builds the edit state again from the document.
+
+#include "SceneDocument.h"
+#include "TypeInfo.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace ec {
+
+class AssetStore;
+
+// A reflected field of a live component: its type and where it is.
+struct FieldRef {
+    const std::type_info* type = nullptr;
+    void* address = nullptr;
+    explicit operator bool() const { return address != nullptr; }
+    template <class T>
+    T* As() const {
+        return type && *type == typeid(T) ? static_cast<T*>(address) : nullptr;
+    }
+};
+
+// The field named `name` at the top of the component's reflected fields (its bases' first).
+FieldRef FindField(Component& component, std::string_view name);
+
+class EditorModel {
+public:
+    EditorModel(Engine& engine, AssetStore& store);
+
+    // Reads the scene file (a data path) and builds it, not playing. Throws SceneLoadError.
+    void Open(const std::string& scenePath);
+    const std::string& ScenePath() const { return scenePath; }
+    const nlohmann::json& Document() const { return document->Data(); }
+    Scene& EditedScene() { return engine.ActiveScene(); }
+
+    // ---- selection (kept across rebuilds by its place in the tree) ---------------------------------------
+    void Select(const GameObject* go);
+    GameObject* Selected();
+
+    // ---- edits; each throws EditError and changes nothing when it cannot be made
+    // ---------------------------- A component's field, `path` being "speed", "settings.gravity", "points[2]"
+    // or "points[2].x"; the value is written as in a scene file. Component 0 is the transform (position,
+    // rotation, scale).
+    void SetField(GameObject& go, size_t componentIndex, std::string_view path, const nlohmann::json& value);
+    // One of an object's own keys: "name", "active", "tag", "layer", "position", "rotation", "scale".
+    void SetObjectKey(GameObject& go, std::string_view key, const nlohmann::json& value);
+    GameObject& Create(const std::string& name, GameObject* parent = nullptr);
+    void Delete(GameObject& go);
+    // Moves the object to the end of the new parent's children (null: the top level).
+    void Reparent(GameObject& go, GameObject* newParent);
+    // Calls a named operation of a component (editor-only ones included, as the engine is not playing).
+    // What it changes lives in the scene until the next rebuild; it is not an undoable edit.
+    void Call(Component& component, std::string_view operation, const MethodArg& arg = {});
+
+    bool CanUndo() const { return !undo.empty(); }
+    bool CanRedo() const { return !redo.empty(); }
+    // The name of the edit the next Undo (Redo) takes back (makes again).
+    const std::string& UndoLabel() const { return undo.back().label; }
+    const std::string& RedoLabel() const { return redo.back().label; }
+    void Undo();
+    void Redo();
+
+    // ---- play ---------------------------------------------------------------------------------------------
+    void Play();
+    void Stop();
+    bool Playing() const { return engine.IsPlaying(); }
+    // One frame of the driver: the game's whole frame while playing; while editing only the scene is drawn.
+    void Frame(float realDeltaTime);
+
+    // ---- save ---------------------------------------------------------------------------------------------
+    bool Dirty() const { return dirty; }
+    // Writes the document to its scene file (or another data path), replacing it whole only once the new
+    // file is written. Throws EditError naming the file when it cannot.
+    void Save();
+    void SaveAs(const std::string& path);
+
+private:
+    struct Step {
+        std::string label;
+        nlohmann::json document; // the other side of the edit
+    };
+
+    Engine& engine;
+    AssetStore& store;
+    std::string scenePath;
+    std::unique_ptr<SceneDocument> document;
+    std::optional<ObjectPath> selection;
+    std::vector<Step> undo, redo;
+    bool dirty = false;
+    bool mapped = false; // the live roots stand for the document's objects one for one
+
+    ObjectPath PathIn(const GameObject& go);
+    // Builds the scene from `next`; on failure builds the current document again and throws EditError.
+    void Commit(const std::string& label, nlohmann::json next);
+    void Rebuild();
+    void RequireEditing() const;
+};
+
+} // namespace ec

@@ -1,0 +1,71 @@
+#pragma once
+// SceneDocument: the JSON of one scene file, kept beside the live scene built from it, and the places in
+// it that describe a live object. An object the file describes itself has its own node; an object that
+// came from a template copy is described by the copy's "overrides", keyed by its path below the copy.
+// Edits change the document; the editor builds the scene again from it, so the saved file and the live
+// scene never disagree, and template copies stay copies in the file.
+
+#include "Engine.h"
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ec {
+
+class AssetStore;
+
+// An edit the document cannot take; nothing was changed.
+class EditError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Child positions from the scene's top level: {2, 0} is the first child of the third root.
+using ObjectPath = std::vector<size_t>;
+
+ObjectPath PathOfObject(const GameObject& go);
+// The text of a scene or template file holding this JSON, as the editor saves it.
+std::string SceneFileText(const nlohmann::json& data);
+// The live object at a path of the active scene, or null.
+GameObject* ObjectAt(Scene& scene, const ObjectPath& path);
+
+struct DocPlace {
+    nlohmann::json::json_pointer node;          // the object's own description
+    bool inTemplate = false;                    // else: it lies inside the template copy at `node`
+    std::string pathInCopy;                     // its path below that copy's root
+    const GameObject* templateObject = nullptr; // the template object it mirrors (or the copy's template)
+};
+
+class SceneDocument {
+public:
+    SceneDocument(AssetStore& store, nlohmann::json data) : store(store), data(std::move(data)) {}
+
+    const nlohmann::json& Data() const { return data; }
+    nlohmann::json& Data() { return data; }
+
+    // Throws EditError when the path leaves the document.
+    DocPlace Locate(const ObjectPath& path) const;
+    // The JSON object that holds this component's field values, made when missing. Throws EditError when
+    // the scene format has no place for it (a second component of one type inside a template copy).
+    nlohmann::json& ComponentFields(const ObjectPath& object, const GameObject& go, size_t componentIndex);
+    // The JSON object that holds the object's own keys (name, active, position, ...), made when missing.
+    nlohmann::json& ObjectKeys(const ObjectPath& object);
+    // The list of descriptions an object of the file sits in, and its position there. Throws EditError
+    // for an object inside a template copy.
+    std::pair<nlohmann::json::json_pointer, size_t> Slot(const ObjectPath& object) const;
+    // Where children added to this object (or, for null, top-level objects) are listed; made when missing.
+    nlohmann::json::json_pointer ChildList(const ObjectPath* parent);
+    // The live position of the n-th child listed in a description (after the children of its template).
+    size_t LiveChildIndex(const nlohmann::json::json_pointer& node, size_t listed) const;
+
+private:
+    AssetStore& store;
+    nlohmann::json data;
+
+    const GameObject* TemplateOf(const nlohmann::json& node) const;
+};
+
+} // namespace ec

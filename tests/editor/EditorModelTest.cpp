@@ -1,0 +1,363 @@
+// The editor's model without a window: fields set by path and read back through reflection, operations
+// called by name, undo and redo of every kind of edit, play and stop, and saving to the scene file.
+
+#include "EditorModel.h"
+
+#include "AssetStore.h"
+#include "SceneSummary.h"
+#include "SceneTest.h"
+#include "TempFolder.h"
+#include "TypeBuilder.h"
+
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace ec {
+
+enum class ProbeMode { Idle, Fast };
+template <>
+struct EnumNames<ProbeMode> {
+    static constexpr std::array<std::pair<int, const char*>, 2> values{{{0, "Idle"}, {1, "Fast"}}};
+};
+
+struct ProbeSettings {
+    float gravity = 9.8f;
+    std::string label;
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("gravity", gravity);
+        v.Field("label", label);
+    }
+};
+
+// A field of every kind the inspector edits, an operation with and one without an argument, and an
+// Update that changes a field while the game plays.
+class EditProbe : public Behaviour {
+    EC_COMPONENT(EditProbe, Behaviour)
+public:
+    float speed = 1;
+    int count = 0;
+    bool on = false;
+    std::string text;
+    Vector3 offset{0, 0, 0};
+    Quaternion turn{1, 0, 0, 0};
+    Color tint = Color::White();
+    ProbeMode mode = ProbeMode::Idle;
+    AnimationCurve curve;
+    std::vector<float> weights;
+    ProbeSettings settings;
+    Ref<GameObject> target;
+
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("speed", speed);
+        v.Field("count", count);
+        v.Field("on", on);
+        v.Field("text", text);
+        v.Field("offset", offset);
+        v.Field("turn", turn);
+        v.Field("tint", tint);
+        v.Field("mode", mode);
+        v.Field("curve", curve);
+        v.Field("weights", weights);
+        v.Field("settings", settings);
+        v.Field("target", target);
+        v.Method("Double", &EditProbe::Double);
+        v.Method("Add", &EditProbe::Add);
+    }
+    void Double() { speed *= 2; }
+    void Add(int n) { count += n; }
+
+protected:
+    void Update() override { speed += 1; }
+};
+EC_DEFINE_TYPE(EditProbe)
+
+namespace test {
+namespace {
+
+using json = nlohmann::json;
+
+const char* const kScene = R"({"objects": [
+  {"name": "Target"},
+  {"name": "Holder", "position": [1, 2, 3], "components": [{"component": "EditProbe", "speed": 2}],
+   "children": [{"name": "Child"}]},
+  {"name": "Copy", "template": "Box.json", "children": [{"name": "Extra"}]}
+]})";
+const char* const kBox = R"({"name": "Box", "components": [{"component": "EditProbe"}],
+  "children": [{"name": "Lid", "components": [{"component": "EditProbe", "count": 5}]}]})";
+
+class EditorModelTest : public SceneTest {
+protected:
+    EditorModelTest() {
+        TypeRegistry::Register<EditProbe>();
+        Write("probe.json", kScene);
+        Write("Box.json", kBox);
+        AssetStore::Install(*engine, folder.Path().string());
+        model = std::make_unique<EditorModel>(*engine, AssetStore::Get());
+        model->Open("probe.json");
+    }
+
+    void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+    json OnDisk(const std::string& name) { return json::parse(std::ifstream(folder / name)); }
+
+    GameObject& Object(const std::string& path) {
+        GameObject* go = GameObject::Find(path);
+        if (!go)
+            throw std::runtime_error("no object " + path);
+        return *go;
+    }
+    EditProbe& Probe(const std::string& path) { return *Object(path).GetComponent<EditProbe>(); }
+
+    TempFolder folder;
+    std::unique_ptr<EditorModel> model;
+};
+
+TEST_F(EditorModelTest, EachKindOfFieldIsSetByPathReadBackThroughReflectionAndSaved) {
+    struct Case {
+        const char* path;
+        json value;
+        const char* field;
+        std::function<bool(const FieldRef&)> holds;
+    };
+    const Case cases[] = {
+        {"speed", 4.5, "speed",
+         [](const FieldRef& f) {
+             return *f.As<float>() == 4.5f;
+         }},
+        {"count", 7, "count",
+         [](const FieldRef& f) {
+             return *f.As<int>() == 7;
+         }},
+        {"on", true, "on",
+         [](const FieldRef& f) {
+             return *f.As<bool>();
+         }},
+        {"text", "hello", "text",
+         [](const FieldRef& f) {
+             return *f.As<std::string>() == "hello";
+         }},
+        {"offset",
+         {1, -2, 3.5},
+         "offset",
+         [](const FieldRef& f) {
+             return *f.As<Vector3>() == Vector3(1, -2, 3.5f);
+         }},
+        {"turn",
+         {0, 90, 0},
+         "turn",
+         [](const FieldRef& f) {
+             return std::abs(glm::dot(*f.As<Quaternion>(), Quat::Euler(0, 90, 0))) > 0.9999f;
+         }},
+        {"tint", "#FF000080", "tint",
+         [](const FieldRef& f) {
+             const Color& c = *f.As<Color>();
+             return c.r == 1 && c.g == 0 && std::abs(c.a - 128 / 255.0f) < 1e-6f;
+         }},
+        {"mode", "Fast", "mode",
+         [](const FieldRef& f) {
+             return *f.As<ProbeMode>() == ProbeMode::Fast;
+         }},
+        {"curve",
+         {{"keys", {{0, 0}, {1, 2}}}},
+         "curve",
+         [](const FieldRef& f) {
+             return f.As<AnimationCurve>()->length() == 2 && f.As<AnimationCurve>()->Evaluate(1) == 2;
+         }},
+        {"weights",
+         {1, 2, 3},
+         "weights",
+         [](const FieldRef& f) {
+             return *f.As<std::vector<float>>() == std::vector<float>{1, 2, 3};
+         }},
+        {"weights[1]", 9, "weights",
+         [](const FieldRef& f) {
+             return *f.As<std::vector<float>>() == std::vector<float>{1, 9, 3};
+         }},
+        {"settings",
+         {{"gravity", 3}},
+         "settings",
+         [](const FieldRef& f) {
+             return f.As<ProbeSettings>()->gravity == 3;
+         }},
+        {"settings.label", "moon", "settings",
+         [](const FieldRef& f) {
+             return f.As<ProbeSettings>()->gravity == 3 && f.As<ProbeSettings>()->label == "moon";
+         }},
+        {"target", "Target", "target",
+         [](const FieldRef& f) {
+             return f.As<Ref<GameObject>>()->Get() == GameObject::Find("Target");
+         }},
+        {"enabled", false, nullptr,
+         [](const FieldRef&) {
+             return !GameObject::Find("Holder")->GetComponent<EditProbe>()->IsEnabled();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        model->SetField(Object("Holder"), 1, c.path, c.value);
+        auto check = [&] {
+            FieldRef field = c.field ? FindField(Probe("Holder"), c.field) : FieldRef{};
+            ASSERT_TRUE(!c.field || field);
+            EXPECT_TRUE(c.holds(field));
+        };
+        check();
+        model->Save();
+        model->Open("probe.json");
+        check();
+    }
+    EXPECT_EQ(OnDisk("probe.json")["objects"][1]["components"][0]["settings"],
+              json({{"gravity", 3}, {"label", "moon"}}));
+}
+
+TEST_F(EditorModelTest, AnEditTheSceneCannotTakeIsRefusedAndChangesNothing) {
+    const json before = model->Document();
+    struct Case {
+        size_t component;
+        const char* path;
+        json value;
+        const char* error;
+    };
+    const Case cases[] = {
+        {1, "sped", 1, "EditProbe has no field 'sped'"},
+        {1, "speed", "fast", "field 'speed': expected a number, got a string"},
+        {1, "mode", "Slow", "unknown value \"Slow\""},
+        {1, "target", "Nowhere", "no object at path 'Nowhere'"},
+        {1, "settings.label", "x", "'settings' keeps its default value"},
+        {0, "position", {1, 2}, "expected a 3D vector"},
+        {4, "speed", 1, "has no component 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            model->SetField(Object("Holder"), c.component, c.path, c.value);
+            ADD_FAILURE() << "accepted";
+        } catch (const EditError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(model->Document(), before);
+        EXPECT_EQ(Probe("Holder").speed, 2);
+        EXPECT_FALSE(model->CanUndo());
+    }
+}
+
+TEST_F(EditorModelTest, NamedOperationsRunOnTheLiveComponent) {
+    model->Call(Probe("Holder"), "Double");
+    model->Call(Probe("Holder"), "Add", 3);
+    EXPECT_EQ(Probe("Holder").speed, 4);
+    EXPECT_EQ(Probe("Holder").count, 3);
+    EXPECT_THROW(model->Call(Probe("Holder"), "Triple"), EditError);
+}
+
+TEST_F(EditorModelTest, EveryKindOfEditIsUndoneAndRedoneExactly) {
+    struct Case {
+        const char* what;
+        std::function<void(EditorModel&)> edit;
+        const char* afterLine; // a line of the scene's summary once the edit is made
+    };
+    const Case cases[] = {
+        {"field", [this](EditorModel& m) { m.SetField(Object("Holder"), 1, "count", 4); }, "count=4"},
+        {"transform",
+         [this](EditorModel& m) {
+             m.SetField(Object("Holder"), 0, "position", {5, 6, 7});
+         },
+         "Holder active=true tag=Untagged layer=0 at (5, 6, 7)"},
+        {"object key", [this](EditorModel& m) { m.SetObjectKey(Object("Holder/Child"), "active", false); },
+         "Holder/Child active=false"},
+        {"create", [this](EditorModel& m) { m.Create("Made", &Object("Holder")); },
+         "Holder/Made active=true"},
+        {"create at the top", [](EditorModel& m) { m.Create("Top"); }, "Top active=true"},
+        {"delete", [this](EditorModel& m) { m.Delete(Object("Target")); }, "Holder active=true"},
+        {"re-parent to the top", [this](EditorModel& m) { m.Reparent(Object("Holder/Child"), nullptr); },
+         "Child active=true"},
+        {"re-parent under a later sibling",
+         [this](EditorModel& m) { m.Reparent(Object("Target"), &Object("Copy")); },
+         "Copy/Target active=true"},
+        {"template override", [this](EditorModel& m) { m.SetField(Object("Copy/Lid"), 1, "count", 8); },
+         "count=8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = SummaryOf(model->EditedScene());
+        c.edit(*model);
+        const auto after = SummaryOf(model->EditedScene());
+        EXPECT_NE(after, before);
+        bool found = false;
+        for (const auto& line : after)
+            found = found || line.find(c.afterLine) != std::string::npos;
+        EXPECT_TRUE(found) << c.afterLine;
+        ASSERT_TRUE(model->CanUndo());
+        model->Undo();
+        EXPECT_EQ(SummaryOf(model->EditedScene()), before);
+        model->Redo();
+        EXPECT_EQ(SummaryOf(model->EditedScene()), after);
+        // The saved file builds the same scene.
+        model->Save();
+        EditorModel reopened(*engine, AssetStore::Get());
+        reopened.Open("probe.json");
+        EXPECT_EQ(SummaryOf(model->EditedScene()), after);
+        model->Open("probe.json");
+        Write("probe.json", kScene);
+        model->Open("probe.json");
+    }
+}
+
+TEST_F(EditorModelTest, EditsInsideATemplateCopyBecomeOverridesAndStructureThereIsRefused) {
+    model->SetField(Object("Copy/Lid"), 1, "speed", 6);
+    model->SetObjectKey(Object("Copy/Lid"), "position", {0, 1, 0});
+    model->SetField(Object("Copy"), 1, "text", "root");
+    model->Save();
+    EXPECT_EQ(OnDisk("probe.json")["objects"][2]["overrides"],
+              json::parse(R"({"": {"components": {"EditProbe": {"text": "root"}}},
+                              "Lid": {"position": [0, 1, 0], "components": {"EditProbe": {"speed": 6}}}})"));
+    EXPECT_EQ(Probe("Copy/Lid").count, 5); // the template's own value stays
+    EXPECT_THROW(model->Delete(Object("Copy/Lid")), EditError);
+    EXPECT_THROW(model->Create("X", &Object("Copy/Lid")), EditError);
+    EXPECT_THROW(model->Reparent(Object("Holder"), &Object("Holder/Child")), EditError);
+    // Children the copy adds follow the template's, and take structure edits.
+    model->Reparent(Object("Copy/Extra"), &Object("Holder"));
+    EXPECT_EQ(model->Selected(), &Object("Holder/Extra"));
+}
+
+TEST_F(EditorModelTest, PlayRunsACopyAndStopRestoresTheEditStateAndSelection) {
+    model->SetField(Object("Holder"), 1, "speed", 10);
+    model->Select(&Object("Holder/Child"));
+    const auto edited = SummaryOf(model->EditedScene());
+    const json document = model->Document();
+    ASSERT_FALSE(engine->IsPlaying());
+    for (int i = 0; i < 2; ++i)
+        model->Frame(kFrameTime); // editing runs no game code
+    EXPECT_EQ(Probe("Holder").speed, 10);
+
+    model->Play();
+    EXPECT_TRUE(engine->IsPlaying());
+    for (int i = 0; i < 3; ++i)
+        model->Frame(kFrameTime);
+    EXPECT_EQ(Probe("Holder").speed, 13);
+    EXPECT_THROW(model->SetField(Object("Holder"), 1, "speed", 1), EditError);
+    Engine::Current().ActiveScene().CreateObject("Spawned");
+
+    model->Stop();
+    EXPECT_FALSE(engine->IsPlaying());
+    EXPECT_EQ(SummaryOf(model->EditedScene()), edited);
+    EXPECT_EQ(model->Document(), document);
+    EXPECT_EQ(model->Selected(), &Object("Holder/Child"));
+    ASSERT_TRUE(model->CanUndo()); // the edits before playing are still there to take back
+    model->Undo();
+    EXPECT_EQ(Probe("Holder").speed, 2);
+}
+
+TEST_F(EditorModelTest, SavingOutsideTheDataFolderIsRefusedAndTheFileIsLeftAlone) {
+    model->SetField(Object("Holder"), 1, "speed", 3);
+    EXPECT_THROW(model->SaveAs("../elsewhere.json"), EditError);
+    EXPECT_TRUE(model->Dirty());
+    EXPECT_EQ(OnDisk("probe.json"), json::parse(kScene));
+    model->Save();
+    EXPECT_FALSE(model->Dirty());
+    EXPECT_EQ(OnDisk("probe.json"), model->Document());
+}
+
+} // namespace
+} // namespace test
+} // namespace ec
