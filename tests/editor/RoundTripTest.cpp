@@ -8,6 +8,7 @@
 #include "KeyValueStore.h"
 #include "Physics.h"
 #include "PublisherSdk.h"
+#include "Random.h"
 #include "SceneSummary.h"
 #include "SceneTest.h"
 #include "Screen.h"
@@ -78,7 +79,7 @@ TEST_F(RoundTripTest, EveryTemplateSavedUnchangedBuildsTheSameTree) {
         EXPECT_EQ(saved, original);
         GameObject& loaded = AssetStore::Get().LoadTemplate(path);
         GameObject& again = AssetStore::Get().LoadTemplateFrom(saved, path);
-        EXPECT_EQ(SummaryOf(again), SummaryOf(loaded));
+        EXPECT_EQ(FirstDifference(SummaryOf(again), SummaryOf(loaded)), "");
     }
 }
 
@@ -91,15 +92,17 @@ TEST_F(RoundTripTest, EverySceneSavedUnchangedBuildsTheSameScene) {
     EXPECT_GE(scenes.size(), 8u);
     for (const auto& path : scenes) {
         SCOPED_TRACE(path);
+        // Scenes that pick looks at random at start pick the same ones from the same seed.
+        Random::InitState(1);
         EditorModel model(*engine, AssetStore::Get());
         model.Open(path);
         const auto opened = SummaryOf(model.EditedScene());
         const std::string saved = "roundtrip/" + path;
         AssetStore::Get().AddVirtualFile(saved, json::parse(SceneFileText(model.Document())));
         EXPECT_EQ(AssetStore::Get().ReadJson(saved), AssetStore::Get().ReadJson(path));
+        Random::InitState(1);
         model.Open(saved);
-        auto again = SummaryOf(model.EditedScene());
-        EXPECT_EQ(again, opened);
+        EXPECT_EQ(FirstDifference(SummaryOf(model.EditedScene()), opened), "");
     }
 }
 

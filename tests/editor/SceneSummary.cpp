@@ -89,4 +89,15 @@ std::vector<std::string> SummaryOf(Scene& scene) {
     return out;
 }
 
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string none = "(none)";
+        const std::string& x = i < a.size() ? a[i] : none;
+        const std::string& y = i < b.size() ? b[i] : none;
+        if (x != y)
+            return fmt::format("line {}:\n  {}\n  {}", i, x, y);
+    }
+    return "";
+}
+
 } // namespace ec::test

@@ -11,5 +11,7 @@ namespace ec::test {
 
 std::vector<std::string> SummaryOf(GameObject& root);
 std::vector<std::string> SummaryOf(Scene& scene);
+// The first line where two summaries part, both sides; empty when they are the same.
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 } // namespace ec::test
