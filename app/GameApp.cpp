@@ -172,7 +172,7 @@ int RunGame(const Options& o) {
         last = now;
         engine.Frame(real);
         figures.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
-                         renderer->Stats().drawCalls + renderer->Stats().uiDrawCalls);
+                         renderer->Stats().drawCalls); // the interface's draws are among them
         if (paced) {
             auto spent = Clock::now() - now;
             if (spent < frameBudget())
