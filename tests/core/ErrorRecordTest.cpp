@@ -43,6 +43,7 @@ TEST_F(ErrorRecordTest, ClaimsCoverErrorsBeforeOrAfterThemAndAClaimWithoutAnErro
         std::vector<std::string> errors;
         std::vector<std::string> claimsAfter;
         std::vector<std::string> problems;
+        bool skipped = false;
     };
     const Case cases[] = {
         {"no errors, no claims", {}, {}, {}, {}},
@@ -62,6 +63,12 @@ TEST_F(ErrorRecordTest, ClaimsCoverErrorsBeforeOrAfterThemAndAClaimWithoutAnErro
          {"the Shop is missing"},
          {},
          {"expected an error containing \"late\", none was logged"}},
+        {"a skipped test may leave a claim unused, not an error unclaimed",
+         {"Shop"},
+         {"boom"},
+         {},
+         {"unexpected error: boom"},
+         true},
     };
     Log::Error("an error of an earlier test");
     for (const Case& c : cases) {
@@ -74,7 +81,7 @@ TEST_F(ErrorRecordTest, ClaimsCoverErrorsBeforeOrAfterThemAndAClaimWithoutAnErro
         Log::Warning("late warning");
         for (const std::string& claim : c.claimsAfter)
             ExpectError(claim);
-        EXPECT_EQ(expected_errors::EndTest(), c.problems);
+        EXPECT_EQ(expected_errors::EndTest(c.skipped), c.problems);
     }
 }
 

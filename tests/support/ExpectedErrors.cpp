@@ -32,7 +32,7 @@ void BeginTest() {
     Errors().claims.clear();
 }
 
-std::vector<std::string> EndTest() {
+std::vector<std::string> EndTest(bool skipped) {
     TestErrors& errors = Errors();
     std::vector<std::string> problems;
     std::vector<bool> used(errors.claims.size(), false);
@@ -45,7 +45,7 @@ std::vector<std::string> EndTest() {
             problems.push_back("unexpected error: " + line);
     }
     for (size_t i = 0; i < errors.claims.size(); ++i)
-        if (!used[i])
+        if (!used[i] && !skipped)
             problems.push_back("expected an error containing \"" + errors.claims[i] + "\", none was logged");
     BeginTest();
     return problems;

@@ -15,8 +15,9 @@ void ExpectError(std::string part);
 // The checks TestMain runs around each test.
 namespace expected_errors {
 void BeginTest();
-// What the test did wrong, one problem per entry; empty when its errors and claims agree.
-std::vector<std::string> EndTest();
+// What the test did wrong, one problem per entry; empty when its errors and claims agree. A test that was
+// skipped may leave claims unused (it stopped before provoking them), never errors unclaimed.
+std::vector<std::string> EndTest(bool skipped = false);
 } // namespace expected_errors
 
 } // namespace ec::test

@@ -12,8 +12,8 @@ class ErrorCheck : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { ec::test::expected_errors::BeginTest(); }
     // Runs after the fixture is torn down (its engine gone) and before the result is printed, so a problem
     // still fails this test.
-    void OnTestEnd(const ::testing::TestInfo&) override {
-        for (const std::string& problem : ec::test::expected_errors::EndTest())
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        for (const std::string& problem : ec::test::expected_errors::EndTest(test.result()->Skipped()))
             ADD_FAILURE() << problem;
     }
 };
