@@ -3,9 +3,11 @@
 #include "AllTypes.h"
 #include "AssetStore.h"
 #include "Clock.h"
+#include "EditorModel.h"
 #include "Engine.h"
 #include "GlRenderer.h"
 #include "Input.h"
+#include "KeyCode.h"
 #include "KeyValueStore.h"
 #include "Log.h"
 #include "NullRenderer.h"
@@ -72,7 +74,8 @@ int RunGame(const Options& o) {
     // The window outlives the engine: the GL renderer the engine owns draws into it until the end.
     std::unique_ptr<Window> window;
     Engine engine;
-    engine.SetPlaying(true);
+    // In edit mode the game runs only between F5 and F5.
+    engine.SetPlaying(o.edit.empty());
     Random::InitState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
     if (o.fixedDt > 0)
         engine.SetFixedFrameTime(o.fixedDt);
@@ -133,12 +136,16 @@ int RunGame(const Options& o) {
         if (!TypeRegistry::EnableDebug(name))
             Log::Warningf("--debug: no class named '{}' has a trace switch", name);
 
+    std::unique_ptr<EditorModel> editor;
     try {
         // The fog pass of every game camera; a missing shader leaves the pass drawing nothing.
         RenderPipeline::Default().AddFeature(
             store.Load<AtmosphericFogRenderFeature>("effects/AtmosphericFog.json"));
         engine.SetSceneList(ReadSceneList(store));
-        if (o.scene.empty())
+        if (!o.edit.empty()) {
+            editor = std::make_unique<EditorModel>(engine, store);
+            editor->Open(o.edit);
+        } else if (o.scene.empty())
             engine.LoadSceneNow(0);
         else
             engine.LoadSceneFileNow(o.scene);
@@ -160,17 +167,44 @@ int RunGame(const Options& o) {
         return std::chrono::microseconds(1000000 / fps);
     };
     RunFigures figures;
+    // While editing the game clock stands still; the run's limits count the driver's own frames and time.
+    int editFrames = 0;
+    double editSeconds = 0;
+    auto framesSoFar = [&] {
+        return editor ? editFrames : engine.GetTime().frameCount;
+    };
+    auto secondsSoFar = [&] {
+        return editor ? editSeconds : engine.GetTime().time;
+    };
     while (!engine.QuitRequested() && !stopSignal) {
         if (window && !window->PumpEvents())
             break;
-        if (o.frames && engine.GetTime().frameCount >= *o.frames)
+        if (o.frames && framesSoFar() >= *o.frames)
             break;
-        if (o.seconds && engine.GetTime().time >= *o.seconds - 1e-9)
+        if (o.seconds && secondsSoFar() >= *o.seconds - 1e-9)
             break;
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
         last = now;
-        engine.Frame(real);
+        if (editor) {
+            if (!editor->Playing())
+                Input::Sample(Time::timeAsDouble()); // playing, the frame samples
+            editor->Frame(real);
+            ++editFrames;
+            editSeconds += o.fixedDt > 0 ? o.fixedDt : real;
+            if (Input::GetKeyDown(KeyCode::F5)) {
+                try {
+                    if (editor->Playing())
+                        editor->Stop();
+                    else
+                        editor->Play();
+                } catch (const std::exception& e) {
+                    Log::Errorf("editor: {}", e.what());
+                }
+            }
+        } else {
+            engine.Frame(real);
+        }
         figures.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
                          renderer->Stats().drawCalls); // the interface's draws are among them
         if (paced) {

@@ -50,6 +50,8 @@ std::string Usage() {
   --summary          print the final state as JSON on standard output
   --assets DIR       folder of the game's data (default: ./assets)
   --scene FILE       open this scene file of the assets folder instead of the game scene
+  --edit FILE        open this scene file in edit mode: drawn, none of the game running; F5 plays a copy
+                     of it and stops again
   --store PATH       the file of stored values (default: the user's data folder, or $EDGECART_STORE)
   --time-server URL  the server whose "date" header gives network time (or $EDGECART_TIME_SERVER)
   --clock-offset S   run with the device clock S seconds ahead (negative: behind), within 100 years
@@ -119,6 +121,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.scene = value();
             if (o.scene.empty())
                 fail("--scene needs a file path");
+        } else if (a == "--edit") {
+            o.edit = value();
+            if (o.edit.empty())
+                fail("--edit needs a file path");
         } else if (a == "--store") {
             o.store = value();
             if (o.store.empty())
@@ -160,6 +166,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             fail("unknown option '" + a + "'");
         }
     }
+    if (!o.edit.empty() && !o.scene.empty())
+        fail("--edit and --scene each open a scene; give one of them");
     return o;
 }
 

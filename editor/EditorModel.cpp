@@ -113,12 +113,12 @@ void EditorModel::Rebuild() {
         selection.reset();
 }
 
-void EditorModel::RequireEditing() const {
+void EditorModel::RequireEditing(bool edits) const {
     if (engine.IsPlaying())
         throw EditError("stop the game before editing the scene");
     if (!document)
         throw EditError("no scene is open");
-    if (!mapped)
+    if (edits && !mapped)
         throw EditError(scenePath + ": its objects moved while it loaded, so the editor cannot tell which "
                                     "object of the file is which");
 }
@@ -286,7 +286,7 @@ void EditorModel::Redo() {
 }
 
 void EditorModel::Play() {
-    RequireEditing();
+    RequireEditing(false);
     engine.SetPlaying(true);
     Rebuild();
 }

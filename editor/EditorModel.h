@@ -108,7 +108,9 @@ private:
     // Builds the scene from `next`; on failure builds the current document again and throws EditError.
     void Commit(const std::string& label, nlohmann::json next);
     void Rebuild();
-    void RequireEditing() const;
+    // Throws EditError while playing, with no scene open, or (for edits) when the live scene's top-level
+    // objects do not stand for the file's.
+    void RequireEditing(bool edits = true) const;
 };
 
 } // namespace ec

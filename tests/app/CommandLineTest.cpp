@@ -32,6 +32,9 @@ TEST(CommandLineTest, ValuesOutOfRangeExitWithStatusTwoAndSayWhy) {
         {{"--screenshot", ""}, "--screenshot needs a file path"},
         {{"--input", ""}, "--input needs a file path"},
         {{"--scene", ""}, "--scene needs a file path"},
+        {{"--edit", ""}, "--edit needs a file path"},
+        {{"--edit", "scenes/Traffic.json", "--scene", "scenes/Arena.json"},
+         "--edit and --scene each open a scene; give one of them"},
         {{"--assets", ""}, "--assets needs a folder"},
         {{"--seed"}, "option --seed needs a value"},
         {{"--window", "720"}, "--window needs a size WIDTHxHEIGHT of 1 to 16384 points each, got '720'"},
@@ -89,6 +92,24 @@ TEST(CommandLineTest, TheSummaryTellsHowFastTheRunWentApartFromTheGamesState) {
     EXPECT_LE(high, max);
     EXPECT_EQ(p.value("drawCallsPerFrame", -1.0), 0) << "nothing is drawn headless";
     EXPECT_GT(p.value("peakMemoryMiB", 0.0), 1);
+}
+
+TEST(CommandLineTest, EditModeDrawsTheSceneAndRunsNoneOfTheGame) {
+    TempFolder folder;
+    for (const char* scene : {"scenes/Traffic.json", "scenes/PhysicsDemo.json"}) {
+        SCOPED_TRACE(scene);
+        std::vector<std::string> arguments = HeadlessRun((folder / "store.db").string(), 30);
+        arguments.insert(arguments.end(), {"--edit", scene, "--summary"});
+        GameRun run = RunGame(arguments);
+        ASSERT_TRUE(run.exited && run.status == 0) << run.Describe();
+        nlohmann::json summary = nlohmann::json::parse(run.output, nullptr, false);
+        EXPECT_EQ(summary.value("frames", -1), 0) << run.output;
+        EXPECT_EQ(summary.value("seconds", -1.0), 0) << run.output;
+        EXPECT_EQ(summary.value("errors", -1), 0) << run.Describe();
+    }
+    GameRun missing = RunGame({"--headless", "--frames", "1", "--edit", "scenes/Nowhere.json"});
+    EXPECT_TRUE(missing.exited && missing.status == 1) << missing.Describe();
+    EXPECT_NE(missing.errors.find("scenes/Nowhere.json"), std::string::npos) << missing.Describe();
 }
 
 } // namespace
