@@ -16,6 +16,7 @@
 #include "RunFigures.h"
 #include "ScriptedInput.h"
 #include "Window.h"
+#include "ads/DemoAdProvider.h"
 #include "camera/AtmosphericFogRenderFeature.h"
 #include "economy/TimeManager.h"
 #include "flow/AutoPlayer.h"
@@ -101,6 +102,8 @@ int RunGame(const Options& o) {
     }
     AssetStore& store = AssetStore::Install(engine, assets);
     RegisterAllTypes();
+    if (o.demoAds)
+        AdProvider::Attach(std::make_shared<DemoAdProvider>());
     Input::Install(engine);
     if (!o.input.empty()) {
         try {

@@ -31,6 +31,7 @@ struct Options {
     int windowWidth = 0; // the window's size in points; 0 keeps the default
     int windowHeight = 0;
     bool autoplay = false; // the built-in player plays the player's side
+    bool demoAds = true;   // the stand-in advertising service; false leaves advertisements unanswered
     std::string error;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "Time.h"
+#include "ads/AdProvider.h"
 #include "economy/MainData.h"
 
 namespace ec {
@@ -14,6 +15,7 @@ void AdsTimer::RequestInterstitialAd() {
     LogRequestFlag();
     isRequestedInterstitialAd = true;
     timer = 0;
+    AdProvider::RequestInterstitial();
 }
 
 void AdsTimer::InterstitialAdShowed() {

@@ -3,7 +3,9 @@
 // requested and raises its request flag interStartDelay seconds after start, then (once a request has been
 // made) interIntervalDelay seconds after an interstitial was shown, or afterRewardDelay seconds after a
 // rewarded advertisement; interStartDelay wins whenever it is the shorter. While a request is open the clock
-// stands still: an advertising service answers with InterstitialAdShowed or RewardAdShowed. The three
+// stands still: a request is passed to the attached AdProvider, whose interstitial answers with
+// InterstitialAdShowed (a watched rewarded advertisement answers with RewardAdShowed); with no provider the
+// clock stays stopped after its first request. The three
 // delays come from MainData. Every change of the request flag writes a plain log line.
 
 #include "toolkit/SingletonBehaviour.h"

@@ -2,12 +2,14 @@
 
 #include "TypeBuilder.h"
 #include "ads/AdsTimer.h"
+#include "ads/AdvertisementPanel.h"
 #include "ads/AnalyticManager.h"
 #include "ads/ShowAds.h"
 
 namespace ec {
 
 EC_DEFINE_TYPE(AdsTimer)
+EC_DEFINE_TYPE(AdvertisementPanel)
 EC_DEFINE_TYPE(AnalyticManager)
 EC_DEFINE_TYPE(ShowAds)
 
@@ -15,6 +17,7 @@ void RegisterAdsTypes() {
     TypeRegistry::Register<ShowAds>();
     TypeRegistry::Register<AdsTimer>();
     TypeRegistry::Register<AnalyticManager>();
+    TypeRegistry::Register<AdvertisementPanel>();
 }
 
 } // namespace ec

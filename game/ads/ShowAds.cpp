@@ -1,5 +1,6 @@
 #include "ads/ShowAds.h"
 
+#include "ads/AdProvider.h"
 #include "toolkit/DLog.h"
 
 namespace ec {
@@ -17,23 +18,32 @@ void ShowAds::ShowRewardAd(Callback _successCallback, const std::string& _placem
         successCallback.push_back(std::move(_successCallback));
     if (_failureCallback)
         failureCallback.push_back(std::move(_failureCallback));
+    // The answer goes to the instance of the moment: the scene may have changed while it was shown.
+    AdProvider::RequestRewarded(_placementName, [](bool earned) {
+        if (Ref<ShowAds> ads = Instance())
+            ads->CompleteRewardAd(earned);
+    });
 }
 
 bool ShowAds::IsRewardAdsReady() {
+    AdProvider* provider = AdProvider::Attached();
+    const bool ready = provider && provider->IsRewardedReady();
     if (isDebug)
-        DLog::D<ShowAds>("IsRewardAdsReady false");
-    return false;
+        DLog::D<ShowAds>(std::string("IsRewardAdsReady ") + (ready ? "true" : "false"));
+    return ready;
 }
 
 void ShowAds::ShowInterstitialAd() {
     if (isDebug)
         DLog::D<ShowAds>("ShowInterstitialAd");
+    AdProvider::RequestInterstitial();
 }
 
 bool ShowAds::InterstitialAdsIsReady() {
     if (isDebug)
         DLog::D<ShowAds>("InterstitialAdsIsReady");
-    return false;
+    AdProvider* provider = AdProvider::Attached();
+    return provider && provider->IsInterstitialReady();
 }
 
 void ShowAds::CompleteRewardAd(bool earned) {

@@ -1,10 +1,10 @@
 #pragma once
 // ShowAds: the facade through which the game asks for rewarded advertisements and learns whether any are
-// ready. No advertising service is attached: a request records its callbacks and shows nothing, and both
-// readiness questions answer false. An attached service reports the end of a rewarded advertisement through
-// CompleteRewardAd, which runs the waiting success callbacks (the reward was earned) or failure callbacks
-// (it was not) once, on the main thread, and then forgets every waiting callback, so no later answer can
-// pay the same reward again.
+// ready. A request records its callbacks and passes the placement to the attached AdProvider; with none
+// attached nothing is shown and both readiness questions answer false. The provider's answer to a rewarded
+// advertisement arrives through CompleteRewardAd, which runs the waiting success callbacks (the reward was
+// earned) or failure callbacks (it was not) once, on the main thread, and then forgets every waiting
+// callback, so no later answer can pay the same reward again.
 
 #include "Math.h"
 #include "toolkit/SingletonBehaviour.h"
@@ -28,10 +28,11 @@ class ShowAds : public SingletonBehaviour<ShowAds> {
     std::vector<Callback> successCallback;
     std::vector<Callback> failureCallback;
 
-    // Records the callbacks (an empty failure callback is not recorded); shows nothing.
+    // Records the callbacks (an empty failure callback is not recorded) and asks the provider to show it.
     void ShowRewardAd(Callback _successCallback, const std::string& _placementName,
                       Callback _failureCallback);
     bool IsRewardAdsReady();
+    // Shows an interstitial through the provider; its closing answers the pacing clock.
     void ShowInterstitialAd();
     bool InterstitialAdsIsReady();
 

@@ -1,6 +1,7 @@
 #include "flow/AutoPlayer.h"
 
 #include "Input.h"
+#include "ads/AdvertisementPanel.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "race/CartAnimationController.h"
@@ -80,7 +81,9 @@ void AutoPlayer::NewRound() {
 void AutoPlayer::HandleButtons(double now) {
     const UIManager::ScreenState& screen = UIManager::Instance()->Screen();
     Button offered = Button::None;
-    if (screen.levelReward && screen.levelRewardButton)
+    if (AdvertisementPanel::Current())
+        offered = Button::CloseAdvertisement;
+    else if (screen.levelReward && screen.levelRewardButton)
         offered = Button::LevelReward;
     else if (screen.levelLose)
         offered = Button::Restart;
@@ -95,6 +98,13 @@ void AutoPlayer::HandleButtons(double now) {
     Ref<UIManager> ui = UIManager::Instance();
     bool pressed = false;
     switch (pendingButton) {
+    case Button::CloseAdvertisement:
+        if (Ref<AdvertisementPanel> panel = AdvertisementPanel::Current())
+            pressed = panel->PressClose();
+        // Pressed again next frame while the countdown runs.
+        if (!pressed)
+            return;
+        break;
     case Button::TapToPlay:
         pressed = ui->PressTapToPlay();
         break;

@@ -6,7 +6,7 @@
 // from `seed`). On drifting levels it lets go before the cart tips over and brakes again. It reads the
 // scene (speeds, anchors, the level's curves) but calls no game code; its presses reach the game through
 // the input module's queue, and the interface's buttons (tap to play, take the reward, restart) through
-// the UI manager's button presses.
+// the UI manager's button presses; an advertisement on screen it closes first, once its countdown allows.
 
 #include "Engine.h"
 
@@ -49,7 +49,7 @@ protected:
     void Update() override;
 
 private:
-    enum class Button { None, TapToPlay, LevelReward, Restart };
+    enum class Button { None, CloseAdvertisement, TapToPlay, LevelReward, Restart };
 
     uint64_t rngState = 0;
     float Uniform(float lo, float hi);

@@ -37,6 +37,7 @@ TEST(CommandLineTest, ValuesOutOfRangeExitWithStatusTwoAndSayWhy) {
          "--edit and --scene each open a scene; give one of them"},
         {{"--assets", ""}, "--assets needs a folder"},
         {{"--seed"}, "option --seed needs a value"},
+        {{"--ads", "unity"}, "--ads needs demo or none, got 'unity'"},
         {{"--window", "720"}, "--window needs a size WIDTHxHEIGHT of 1 to 16384 points each, got '720'"},
         {{"--window", "0x1280"},
          "--window needs a size WIDTHxHEIGHT of 1 to 16384 points each, got '0x1280'"},

@@ -3,6 +3,8 @@
 #include "BonusTest.h"
 #include "Engine.h"
 #include "Haptics.h"
+#include "ads/AdvertisementPanel.h"
+#include "ads/DemoAdProvider.h"
 #include "bonus/RewardAdHook.h"
 #include "economy/MainData.h"
 #include "economy/PrefsStore.h"
@@ -238,6 +240,25 @@ TEST_F(BonusControllerTest, TakingTheOfferNeedsAWatchedAdvertisement) {
     EXPECT_FLOAT_EQ(bonus.activeTime, 45);
     EXPECT_FALSE(IsOpen(*bonus.showAnimator));
     EXPECT_EQ(Haptics::LightCount(), 1);
+}
+
+TEST_F(BonusControllerTest, TheDemoAdvertisementStartsTheOfferedBonusOnceClosed) {
+    BonusController& controller = AddOne(Type::AutoClick, [](Bonus& b) { b.defaultActiveTime = 45; });
+    Bonus& bonus = controller.houses[0].bonuses[0];
+    RunFrames(1);
+    AdProvider::Attach(std::make_shared<DemoAdProvider>());
+    bonus.Show();
+    bonus.button->Press();
+    bonus.button->Press(); // waits behind the first
+    RunSeconds(5.1f);
+    ASSERT_TRUE(AdvertisementPanel::Current());
+    ASSERT_TRUE(AdvertisementPanel::Current()->PressClose());
+    EXPECT_TRUE(bonus.isActive);
+    EXPECT_FLOAT_EQ(bonus.activeTime, 45);
+    RunFrames(1);
+    Ref<AdvertisementPanel> second = AdvertisementPanel::Current();
+    ASSERT_TRUE(second) << "the second request gets its own advertisement";
+    EXPECT_FALSE(second->PressClose()) << "with its own countdown";
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "BonusTest.h"
+#include "ads/AdvertisementPanel.h"
+#include "ads/DemoAdProvider.h"
 #include "bonus/RewardAdHook.h"
 #include "bonus/RouletteFreeSlot.h"
 #include "bonus/RouletteGame.h"
@@ -200,6 +202,26 @@ TEST_F(RouletteTest, TakeTwiceWaitsForTheWatchedAdvertisement) {
     EXPECT_FALSE(boost.isActive);
     roulette.TakeRewardX2();
     pending[1](true);
+    EXPECT_FLOAT_EQ(boost.activeTime, 60);
+}
+
+TEST_F(RouletteTest, TakeTwiceThroughTheDemoAdvertisementPaysTwiceOnceClosed) {
+    AddRecords();
+    BonusController& bonuses = AddBonuses();
+    RouletteGame& roulette = AddRoulette();
+    RunFrames(1);
+    roulette.rolledValue = 2; // Boost 30
+    auto& boost = bonuses.houses[0].bonuses[0];
+    AdProvider::Attach(std::make_shared<DemoAdProvider>());
+
+    roulette.TakeRewardX2();
+    Ref<AdvertisementPanel> panel = AdvertisementPanel::Current();
+    ASSERT_TRUE(panel);
+    RunSeconds(4.9f);
+    EXPECT_FALSE(panel->PressClose()) << "not during the countdown";
+    EXPECT_FALSE(boost.isActive);
+    RunSeconds(0.2f);
+    ASSERT_TRUE(panel->PressClose());
     EXPECT_FLOAT_EQ(boost.activeTime, 60);
 }
 

@@ -2,7 +2,9 @@
 
 #include "EconomyTest.h"
 #include "ads/AdsTimer.h"
+#include "ads/AdvertisementPanel.h"
 #include "ads/AnalyticManager.h"
+#include "ads/DemoAdProvider.h"
 #include "ads/ShowAds.h"
 #include "economy/MainData.h"
 
@@ -77,7 +79,39 @@ TEST_F(AdsTimerTest, AfterARewardedAdvertisementOnlyTheStartDelayRequests) {
     EXPECT_FALSE(timer->isAfterReward);
 }
 
+TEST_F(AdsTimerTest, TheDemoServiceShowsTheRequestedInterstitialAndAnswersTheClockOnClosing) {
+    AdProvider::Attach(std::make_shared<DemoAdProvider>());
+    ExpectRequestAt(SecondsUntilRequest(), 30.0);
+    Ref<AdvertisementPanel> panel = AdvertisementPanel::Current();
+    ASSERT_TRUE(panel);
+    RunSeconds(4.9f);
+    EXPECT_FALSE(panel->PressClose()) << "not during the countdown";
+    RunSeconds(0.2f);
+    ASSERT_TRUE(panel->PressClose());
+    EXPECT_FALSE(timer->isRequestedInterstitialAd);
+    EXPECT_TRUE(Logged(kRequestTrue));
+    ExpectRequestAt(SecondsUntilRequest(), 20.0);
+    EXPECT_TRUE(AdvertisementPanel::Current());
+}
+
 class ShowAdsTest : public EconomyTest {};
+
+TEST_F(ShowAdsTest, WithTheDemoServiceAdvertisementsAreReadyAndAnsweredOnce) {
+    ShowAds& ads = AddManager<ShowAds>("Ads");
+    AdProvider::Attach(std::make_shared<DemoAdProvider>());
+    EXPECT_TRUE(ads.IsRewardAdsReady());
+    EXPECT_TRUE(ads.InterstitialAdsIsReady());
+    int paid = 0;
+    ads.ShowRewardAd([&] { ++paid; }, "level_reward_x3", nullptr);
+    RunSeconds(5.1f);
+    ASSERT_TRUE(AdvertisementPanel::Current());
+    ASSERT_TRUE(AdvertisementPanel::Current()->PressClose());
+    EXPECT_EQ(paid, 1);
+    EXPECT_TRUE(ads.successCallback.empty());
+    RunFrames(1);
+    EXPECT_FALSE(AdvertisementPanel::Current());
+    EXPECT_EQ(paid, 1);
+}
 
 TEST_F(ShowAdsTest, RequestsAreRecordedAndNothingIsEverReady) {
     ShowAds& ads = AddManager<ShowAds>("Ads");

@@ -3,6 +3,9 @@
 #include "Haptics.h"
 #include "PublisherSdk.h"
 #include "RaceTest.h"
+#include "ads/AdsTimer.h"
+#include "ads/AdvertisementPanel.h"
+#include "ads/DemoAdProvider.h"
 
 namespace ec::test {
 namespace {
@@ -71,6 +74,50 @@ TEST_F(GameFlowTest, AWonMatchOffersTheRewardAndTheNextLevel) {
     EXPECT_EQ(Data().gameState, MainData::GameState::LevelComplete)
         << "the state waits for the next match's end";
 }
+
+// The tripled reward through the advertisement service the executable attaches, and without one.
+class TripledRewardTest : public GameFlowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TripledRewardTest, IsPaidOnceTheAdvertisementIsWatched) {
+    const bool demo = GetParam();
+    {
+        AdProvider::Attach(demo ? std::make_shared<DemoAdProvider>() : nullptr);
+        for (int round = 0; round < 3; ++round)
+            ASSERT_EQ(PlayRound(true, true), Result::WIN) << "round " << round;
+        RunSeconds(1.1f);
+        ASSERT_TRUE(Screen().levelReward);
+        const double money = Data().money;
+        ASSERT_TRUE(UIManager::Instance()->PressLevelRewardX3());
+        EXPECT_EQ(Data().currentLevel, 1) << "the next level does not wait for the advertisement";
+        EXPECT_DOUBLE_EQ(Data().money, money);
+        RunFrames(1);
+        if (!demo) {
+            EXPECT_FALSE(AdvertisementPanel::Current());
+            RunSeconds(6);
+            EXPECT_DOUBLE_EQ(Data().money, money) << "nothing answers, nothing is paid";
+            return;
+        }
+        Ref<AdvertisementPanel> panel = AdvertisementPanel::Current();
+        ASSERT_TRUE(panel);
+        EXPECT_FALSE(panel->PressClose()) << "not during the countdown";
+        RunSeconds(4.9f);
+        EXPECT_FALSE(panel->PressClose());
+        EXPECT_DOUBLE_EQ(Data().money, money);
+        RunSeconds(0.2f);
+        ASSERT_TRUE(panel->PressClose());
+        // Paid at the level reached meanwhile.
+        EXPECT_DOUBLE_EQ(Data().money, money + 3 * Data().GetLevelRewardValue());
+        EXPECT_TRUE(AdsTimer::Instance()->isAfterReward) << "the pacing clock heard of the reward";
+        RunFrames(1);
+        EXPECT_FALSE(AdvertisementPanel::Current());
+        EXPECT_FALSE(panel) << "the panel went on closing";
+        EXPECT_DOUBLE_EQ(Data().money, money + 3 * Data().GetLevelRewardValue());
+        EXPECT_TRUE(Screen().tapToStart);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, TripledRewardTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Demo" : "None"; });
 
 TEST_F(GameFlowTest, ALostMatchOffersARestartOfTheSameLevel) {
     for (int round = 0; round < 3; ++round)
