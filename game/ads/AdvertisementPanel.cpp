@@ -51,8 +51,11 @@ AdvertisementPanel& AdvertisementPanel::Open(const std::string& kind, std::funct
     Label(Element(scene, "Kind", root, {0.05f, 0.54f}, {0.95f, 0.6f}), kind, 56);
     GameObject& countdown = Element(scene, "Countdown", root, {0.05f, 0.42f}, {0.95f, 0.5f});
     GameObject& close = Element(scene, "CloseButton", root, {0.3f, 0.24f}, {0.7f, 0.32f});
-    close.AddComponent<Image>().color = {0.25f, 0.6f, 0.3f, 1};
+    Image& face = close.AddComponent<Image>();
+    face.color = {0.25f, 0.6f, 0.3f, 1};
     Button& button = close.AddComponent<Button>();
+    // Greyed out until the countdown ends.
+    button.targetGraphic = &face;
     Label(Element(scene, "Label", close, {0, 0}, {1, 1}), "Close", 64);
 
     auto& panel = root.AddComponent<AdvertisementPanel>();
