@@ -1,5 +1,7 @@
 #include "BonusTest.h"
 #include "Sprite.h"
+#include "ads/AdvertisementPanel.h"
+#include "ads/DemoAdProvider.h"
 #include "bonus/RewardAdHook.h"
 #include "bonus/RouletteGame.h"
 #include "bonus/TimeGiftPanel.h"
@@ -266,6 +268,26 @@ TEST_F(TimeGiftTest, TakeTwiceNeedsTheWatchedAdvertisementForItsGift) {
     EXPECT_FALSE(panel.takeX2Button->interactable);
     EXPECT_EQ(panel.takeX2Button->onClick.ListenerCount(), 0u);
     EXPECT_EQ(TimeGiftPanel::TakeX2Placement(4), "time_reward_ads_take_x2_5");
+}
+
+TEST_F(TimeGiftTest, TakeTwiceThroughTheDemoAdvertisementPaysTheGiftTwiceOnceClosed) {
+    TimeGiftPanel& panel = Launch();
+    AdProvider::Attach(std::make_shared<DemoAdProvider>());
+    Pass(Waiting(0));
+    RunSeconds(1.1f);
+    ui->sideBoostButtonPanel.giftOpenButton->Press();
+    RunSeconds(1.1f);
+    ASSERT_TRUE(Shown(panel.takeX2Button));
+    panel.takeX2Button->Press();
+    Ref<AdvertisementPanel> advertisement = AdvertisementPanel::Current();
+    ASSERT_TRUE(advertisement);
+    RunSeconds(4.9f);
+    EXPECT_FALSE(advertisement->PressClose()) << "not during the countdown";
+    EXPECT_EQ(TimeGiftPanel::currentGiftId(), 0);
+    RunSeconds(0.2f);
+    ASSERT_TRUE(advertisement->PressClose());
+    EXPECT_EQ(TimeGiftPanel::currentGiftId(), 1);
+    EXPECT_FLOAT_EQ(bonuses->houses[0].bonuses[0].activeTime, 60) << "the gift's 30 seconds, twice";
 }
 
 TEST_F(TimeGiftTest, WithoutNetworkTimeTheGiftsStayHidden) {
