@@ -1,20 +1,13 @@
 #include "bonus/ClickBoost.h"
 
-#include "EventSystem.h"
 #include "Haptics.h"
 #include "Input.h"
 #include "Time.h"
 #include "economy/MainData.h"
 #include "toolkit/DLog.h"
+#include "toolkit/PointerOverInterface.h"
 
 namespace ec {
-
-namespace {
-bool IsPointerOverInterface() {
-    EventSystem* events = EventSystem::Current();
-    return events && events->IsPointerOverGameObject();
-}
-} // namespace
 
 void ClickBoost::Initialize() {
     if (isDebug)

@@ -1,6 +1,7 @@
 #include "bonus/RouletteWindow.h"
 
 #include "bonus/BonusPanels.h"
+#include "ui/UIManager.h"
 
 namespace ec {
 
@@ -47,6 +48,10 @@ void RouletteWindow::Update() {
 }
 
 void RouletteWindow::Open() {
+    // The wheel belongs to the title screen: over a running race (which goes on under it) or over the
+    // end-of-match windows it would take the taps they expect.
+    if (Ref<UIManager> ui = UIManager::Instance(); ui && !ui->Screen().tapToStart)
+        return;
     if (GeneratedUI* ui = BonusPanels::Records()) {
         ui->rouletteWinPanel.SetPanelActive(false, true);
         SetShown(ui->rouletteWinPanel.rouletteTakeRewardButton, false);

@@ -3,6 +3,7 @@
 #include "Input.h"
 #include "race/PlayerCartController.h"
 #include "race/RacerAnimatorController.h"
+#include "toolkit/PointerOverInterface.h"
 
 namespace ec {
 
@@ -18,7 +19,9 @@ void PlayerCartAccelerationController::Update() {
         racerAnimatorController().PlayStartRacingAnimation();
         return;
     }
-    if (Input::GetMouseButtonDown(0) && !racerAnimatorController().IsAccelerating()) {
+    // A press on a button or panel of the interface is that element's, not a push.
+    if (Input::GetMouseButtonDown(0) && !racerAnimatorController().IsAccelerating() &&
+        !IsPointerOverInterface()) {
         racerAnimatorController().PlayAccelerateAnimation();
         return;
     }

@@ -7,6 +7,7 @@
 #include "race/CartAnimationController.h"
 #include "race/PlayerCartController.h"
 #include "race/RacerAnimatorController.h"
+#include "toolkit/PointerOverInterface.h"
 #include "ui/UIManager.h"
 
 namespace ec {
@@ -37,7 +38,10 @@ void PlayerCartBrakingController::Update() {
         }
         isDurationInited = true;
     }
-    if (Input::GetMouseButton(0) && !isHolding) {
+    // A press held on an interface element is that element's: it neither starts a hold nor, released
+    // there, ends one it never began. A hold begun on the road ends wherever it is released.
+    const bool onInterface = !isHolding && IsPointerOverInterface();
+    if (Input::GetMouseButton(0) && !isHolding && !onInterface) {
         PlaySparks();
         InitBrakingParams();
         if (!CartController::IsPushCart()) {
@@ -50,7 +54,7 @@ void PlayerCartBrakingController::Update() {
         SetDurationSpeed(1.0f / (maxDuration() * speed / clampSpeed()));
         return;
     }
-    if (Input::GetMouseButtonUp(0)) {
+    if (Input::GetMouseButtonUp(0) && !onInterface) {
         StopSparks();
         if (!CartController::IsPushCart()) {
             racerAnimatorController().PlayFinishBrakingAnimation();

@@ -7,6 +7,7 @@
 #include "bonus/RouletteWindow.h"
 #include "bonus/TimeGiftPanel.h"
 #include "toolkit/CollectorScript.h"
+#include "ui/UIManager.h"
 
 namespace ec::test {
 namespace {
@@ -73,6 +74,7 @@ TEST_F(ContentTest, TheWheelSpinsFromTheSideButtonAndPaysThePrize) {
     EXPECT_EQ(side.rouletteNextFreeSpinText->text, "02:00:05");
     EXPECT_FALSE(window.IsOpen());
 
+    UIManager::Instance()->ShowTapToStartPanel(); // the wheel opens from the title screen
     side.rouletteOpenButton->Press();
     ASSERT_TRUE(window.IsOpen());
     EXPECT_FALSE(Shown(win.rouletteTakeRewardButton)) << "nothing to take before a spin";
