@@ -4,6 +4,7 @@
 #include "AssetStore.h"
 #include "Clock.h"
 #include "EditorModel.h"
+#include "EditorUi.h"
 #include "Engine.h"
 #include "GlRenderer.h"
 #include "Input.h"
@@ -114,6 +115,7 @@ int RunGame(const Options& o) {
         }
     }
     FrameRenderer* renderer = nullptr;
+    GlRenderer* glRenderer = nullptr;
     if (!o.headless) {
         try {
             WindowOptions wo;
@@ -125,6 +127,7 @@ int RunGame(const Options& o) {
             window = std::make_unique<Window>(wo);
             auto gl = std::make_unique<GlRenderer>(*window);
             renderer = gl.get();
+            glRenderer = gl.get();
             engine.SetRenderer(std::move(gl));
         } catch (const std::exception& e) {
             Log::Errorf("edgecart: no window ({}); run with --headless to play without one", e.what());
@@ -155,6 +158,14 @@ int RunGame(const Options& o) {
     } catch (const std::exception& e) {
         Log::Errorf("edgecart: cannot load the game scene: {}", e.what());
         return 1;
+    }
+
+    // The editor's panels over the window: they see its events first and draw after the frame.
+    std::unique_ptr<EditorUi> editorUi;
+    if (editor && window) {
+        editorUi = std::make_unique<EditorUi>(*window, *editor, engine);
+        window->SetEventFilter([&editorUi](const SDL_Event& e) { return editorUi->HandleEvent(e); });
+        glRenderer->SetOverlay([&editorUi] { editorUi->Draw(); });
     }
 
     if (o.autoplay)
@@ -234,6 +245,11 @@ int RunGame(const Options& o) {
         summary["errors"] = engine.Errors().Count();
         summary["performance"] = figures.ToJson();
         std::printf("%s\n", summary.dump(2).c_str());
+    }
+    if (editorUi) {
+        glRenderer->SetOverlay(nullptr);
+        window->SetEventFilter(nullptr);
+        editorUi.reset();
     }
     engine.SetRenderer(nullptr); // the GL renderer goes before the window
     return status;

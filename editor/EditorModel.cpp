@@ -299,9 +299,10 @@ void EditorModel::Stop() {
 }
 
 void EditorModel::Frame(float realDeltaTime) {
-    if (engine.IsPlaying())
-        engine.Frame(realDeltaTime);
-    else if (Renderer* renderer = engine.GetRenderer())
+    if (engine.IsPlaying() && (!paused || stepPending)) {
+        stepPending = false;
+        engine.Frame(realDeltaTime * timeScale);
+    } else if (Renderer* renderer = engine.GetRenderer())
         renderer->Render(engine);
 }
 

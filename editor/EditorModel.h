@@ -79,8 +79,12 @@ public:
     void Play();
     void Stop();
     bool Playing() const { return engine.IsPlaying(); }
-    // One frame of the driver: the game's whole frame while playing; while editing only the scene is drawn.
+    // One frame of the driver: the game's whole frame while playing (time scaled; none while paused unless
+    // a step was asked for); while editing, or paused, only the scene is drawn.
     void Frame(float realDeltaTime);
+    bool paused = false;
+    float timeScale = 1;
+    void StepOneFrame() { stepPending = true; }
 
     // ---- save ---------------------------------------------------------------------------------------------
     bool Dirty() const { return dirty; }
@@ -102,6 +106,7 @@ private:
     std::optional<ObjectPath> selection;
     std::vector<Step> undo, redo;
     bool dirty = false;
+    bool stepPending = false;
     bool mapped = false; // the live roots stand for the document's objects one for one
 
     ObjectPath PathIn(const GameObject& go);

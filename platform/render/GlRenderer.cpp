@@ -117,6 +117,8 @@ void GlRenderer::Render(Engine&) {
     device->SetLastFrame(screen);
     if (present) {
         device->PresentToWindow(*screen, size.x, size.y);
+        if (overlay)
+            overlay();
         window.SwapBuffers();
     }
     stats.cpuMilliseconds =

@@ -11,6 +11,7 @@
 #include "RenderPipeline.h"
 #include "RenderSurface.h"
 
+#include <functional>
 #include <memory>
 
 namespace ec {
@@ -29,6 +30,9 @@ public:
     std::shared_ptr<Texture2D> CaptureLastFrame() override;
     // Show the frame in the window after drawing it (on by default; off for off-screen benchmarks).
     void SetPresent(bool on) { present = on; }
+    // Draws over the presented frame, into the window's own framebuffer, before the buffers swap (the
+    // editor's panels); it is not part of the frame a screenshot keeps.
+    void SetOverlay(std::function<void()> draw) { overlay = std::move(draw); }
     // Waits until the GPU has finished the submitted work (benchmarks).
     void Finish();
 
@@ -40,6 +44,7 @@ private:
     std::unique_ptr<Frame> frame;
     std::shared_ptr<RenderTexture> screen;
     bool present = true;
+    std::function<void()> overlay;
 
     void RenderCamera(Camera& camera);
     void DrawTransparent(Camera& camera);

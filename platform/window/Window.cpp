@@ -198,6 +198,9 @@ Vector2 Window::ToPixels(float x, float y) const {
 bool Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        const bool taken = eventFilter && eventFilter(e);
+        if (taken && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT)
+            continue;
         switch (e.type) {
         case SDL_QUIT:
             closeRequested = true;

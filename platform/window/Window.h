@@ -10,10 +10,12 @@
 
 #include "RenderSurface.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace ec {
 
@@ -66,11 +68,18 @@ public:
     // Resizes the window (points).
     void SetSize(int width, int height);
 
+    // An overlay drawn over the game (the editor) sees every event first; when it returns true the event
+    // is the overlay's and the game's input does not get it (closing and resizing are handled anyway).
+    void SetEventFilter(std::function<bool(const SDL_Event&)> filter) { eventFilter = std::move(filter); }
+    SDL_Window* Handle() const { return window; }
+    void* GlContext() const { return context; }
+
 private:
     SDL_Window* window = nullptr;
     void* context = nullptr;
     float dpi = 160;
     bool closeRequested = false;
+    std::function<bool(const SDL_Event&)> eventFilter;
     bool pointerDown = false;
     Vector2 lastPointer{0, 0};
 

@@ -335,6 +335,13 @@ TEST_F(EditorModelTest, PlayRunsACopyAndStopRestoresTheEditStateAndSelection) {
     for (int i = 0; i < 3; ++i)
         model->Frame(kFrameTime);
     EXPECT_EQ(Probe("Holder").speed, 13);
+    model->paused = true;
+    model->Frame(kFrameTime);
+    EXPECT_EQ(Probe("Holder").speed, 13);
+    model->StepOneFrame();
+    model->Frame(kFrameTime);
+    model->Frame(kFrameTime);
+    EXPECT_EQ(Probe("Holder").speed, 14); // one frame for the step, none after it
     EXPECT_THROW(model->SetField(Object("Holder"), 1, "speed", 1), EditError);
     Engine::Current().ActiveScene().CreateObject("Spawned");
 

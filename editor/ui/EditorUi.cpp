@@ -1,0 +1,294 @@
+#include "EditorUi.h"
+
+#include "AnimationCurve.h"
+#include "Window.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <cfloat>
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+namespace ec {
+
+using json = nlohmann::json;
+
+EditorUi::EditorUi(Window& w, EditorModel& m, Engine& e) : window(w), model(m), engine(e) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr; // no layout file beside the game
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
+    ImGui_ImplOpenGL3_Init("#version 330");
+}
+
+EditorUi::~EditorUi() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool EditorUi::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) {
+        visible = !visible;
+        return true;
+    }
+    if (!visible)
+        return false;
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    const ImGuiIO& io = ImGui::GetIO();
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+        return io.WantCaptureMouse;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        return io.WantCaptureKeyboard;
+    default:
+        return false;
+    }
+}
+
+void EditorUi::Later(std::function<void()> edit) {
+    pending.push_back(std::move(edit));
+}
+
+void EditorUi::Draw() {
+    if (!visible)
+        return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    Toolbar();
+    Hierarchy();
+    Inspector();
+    TraceSwitches();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The panels are drawn; now the scene may be built again. One edit a frame: the objects the others
+    // name may be gone once it has rebuilt the scene.
+    auto edits = std::move(pending);
+    pending.clear();
+    if (!edits.empty()) {
+        try {
+            edits.front()();
+            message.clear();
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+    }
+}
+
+void EditorUi::Toolbar() {
+    ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Editor");
+    if (model.Playing()) {
+        if (ImGui::Button("Stop (F5)"))
+            Later([this] { model.Stop(); });
+        ImGui::SameLine();
+        ImGui::Checkbox("Pause", &model.paused);
+        ImGui::SameLine();
+        if (ImGui::Button("Step"))
+            model.StepOneFrame();
+        ImGui::SliderFloat("Time scale", &model.timeScale, 0, 4);
+    } else {
+        if (ImGui::Button("Play (F5)"))
+            Later([this] { model.Play(); });
+        ImGui::SameLine();
+        if (ImGui::Button(model.Dirty() ? "Save*" : "Save"))
+            Later([this] { model.Save(); });
+        ImGui::SameLine();
+        ImGui::BeginDisabled(!model.CanUndo());
+        if (ImGui::Button("Undo"))
+            Later([this] { model.Undo(); });
+        ImGui::EndDisabled();
+        ImGui::SameLine();
+        ImGui::BeginDisabled(!model.CanRedo());
+        if (ImGui::Button("Redo"))
+            Later([this] { model.Redo(); });
+        ImGui::EndDisabled();
+    }
+    ImGui::Text("%s  frame %d  %.0f fps", model.ScenePath().c_str(), engine.GetTime().frameCount,
+                ImGui::GetIO().Framerate);
+    if (!message.empty())
+        ImGui::TextColored({1, 0.4f, 0.4f, 1}, "%s", message.c_str());
+    ImGui::End();
+}
+
+void EditorUi::Hierarchy() {
+    ImGui::SetNextWindowPos({10, 120}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({260, 400}, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Hierarchy");
+    ImGui::InputText("Search", &search);
+    for (Scene* scene : engine.LoadedScenes()) {
+        if (scene->Roots().empty())
+            continue;
+        if (!ImGui::TreeNodeEx(scene, ImGuiTreeNodeFlags_DefaultOpen, "%s", scene->Name().c_str()))
+            continue;
+        if (!search.empty()) {
+            scene->ForEachObject([&](GameObject& go) {
+                if (go.name.find(search) != std::string::npos &&
+                    ImGui::Selectable(go.Path().c_str(), model.Selected() == &go))
+                    Later([this, path = PathOfObject(go), scene] { model.Select(ObjectAt(*scene, path)); });
+            });
+        } else {
+            for (const auto& root : scene->Roots())
+                ObjectNode(*root);
+        }
+        ImGui::TreePop();
+    }
+    if (!model.Playing() && ImGui::Button("New object"))
+        Later([this] { model.Create("GameObject", model.Selected()); });
+    ImGui::Text("Templates: %zu loaded", engine.Templates().size());
+    ImGui::End();
+}
+
+void EditorUi::ObjectNode(GameObject& go) {
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (go.Children().empty())
+        flags |= ImGuiTreeNodeFlags_Leaf;
+    if (model.Selected() == &go)
+        flags |= ImGuiTreeNodeFlags_Selected;
+    ImGui::PushID(&go);
+    bool active = go.ActiveSelf();
+    if (ImGui::Checkbox("##active", &active)) {
+        if (model.Playing())
+            go.SetActive(active);
+        else
+            Later([this, &go, active] { model.SetObjectKey(go, "active", active); });
+    }
+    ImGui::SameLine();
+    bool open = ImGui::TreeNodeEx("node", flags, "%s", go.name.c_str());
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen())
+        Later([this, &go] { model.Select(&go); });
+    if (!model.Playing()) {
+        if (ImGui::BeginDragDropSource()) {
+            GameObject* dragged = &go;
+            ImGui::SetDragDropPayload("EC_OBJECT", &dragged, sizeof dragged);
+            ImGui::Text("%s", go.name.c_str());
+            ImGui::EndDragDropSource();
+        }
+        if (ImGui::BeginDragDropTarget()) {
+            if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload("EC_OBJECT")) {
+                GameObject* dragged = *static_cast<GameObject* const*>(p->Data);
+                Later([this, dragged, &go] { model.Reparent(*dragged, &go); });
+            }
+            ImGui::EndDragDropTarget();
+        }
+    }
+    if (open) {
+        for (const auto& child : go.Children())
+            ObjectNode(*child);
+        ImGui::TreePop();
+    }
+    ImGui::PopID();
+}
+
+void EditorUi::Inspector() {
+    ImGui::SetNextWindowPos({470, 10}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({320, 500}, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Inspector");
+    GameObject* go = model.Selected();
+    if (!go) {
+        ImGui::TextDisabled("Select an object in the hierarchy");
+        ImGui::End();
+        return;
+    }
+    std::string name = go->name;
+    if (ImGui::InputText("Name", &name, ImGuiInputTextFlags_EnterReturnsTrue) && !model.Playing())
+        Later([this, go, name] { model.SetObjectKey(*go, "name", name); });
+    ImGui::Text("%s", go->Path().c_str());
+    if (!model.Playing()) {
+        if (ImGui::Button("Delete"))
+            Later([this, go] { model.Delete(*go); });
+        ImGui::SameLine();
+        if (ImGui::Button("Move to the top"))
+            Later([this, go] { model.Reparent(*go, nullptr); });
+    }
+    for (size_t i = 0; i < go->Components().size(); ++i)
+        ComponentFields(*go, i);
+    ImGui::End();
+}
+
+void EditorUi::ComponentFields(GameObject& go, size_t index) {
+    Component& c = *go.Components()[index];
+    const TypeInfo& type = c.GetTypeInfo();
+    ImGui::PushID(static_cast<int>(index));
+    if (!ImGui::CollapsingHeader(type.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+        ImGui::PopID();
+        return;
+    }
+    const bool playing = model.Playing();
+    // While editing, a change shows at once and becomes an edit of the file when the widget lets go.
+    auto commit = [&](const std::string& field, json value) {
+        if (!playing && ImGui::IsItemDeactivatedAfterEdit())
+            Later([this, &go, index, field, value] { model.SetField(go, index, field, value); });
+    };
+    for (const std::string& field : type.fieldNames) {
+        FieldRef f = FindField(c, field);
+        const char* label = field.c_str();
+        if (auto* v = f.As<float>()) {
+            ImGui::DragFloat(label, v, 0.05f);
+            commit(field, *v);
+        } else if (auto* i = f.As<int>()) {
+            ImGui::DragInt(label, i);
+            commit(field, *i);
+        } else if (auto* b = f.As<bool>()) {
+            ImGui::Checkbox(label, b);
+            commit(field, *b);
+        } else if (auto* s = f.As<std::string>()) {
+            ImGui::InputText(label, s);
+            commit(field, *s);
+        } else if (auto* v2 = f.As<Vector2>()) {
+            ImGui::DragFloat2(label, &v2->x, 0.05f);
+            commit(field, {v2->x, v2->y});
+        } else if (auto* v3 = f.As<Vector3>()) {
+            ImGui::DragFloat3(label, &v3->x, 0.05f);
+            commit(field, {v3->x, v3->y, v3->z});
+        } else if (auto* v4 = f.As<Vector4>()) {
+            ImGui::DragFloat4(label, &v4->x, 0.05f);
+            commit(field, {v4->x, v4->y, v4->z, v4->w});
+        } else if (auto* col = f.As<Color>()) {
+            ImGui::ColorEdit4(label, &col->r);
+            commit(field, {col->r, col->g, col->b, col->a});
+        } else if (auto* q = f.As<Quaternion>()) {
+            Vector3 e = Quat::ToEuler(*q);
+            if (ImGui::DragFloat3(label, &e.x, 0.5f))
+                *q = Quat::Euler(e);
+            commit(field, {e.x, e.y, e.z});
+        } else if (auto* curve = f.As<AnimationCurve>()) {
+            float samples[32];
+            const auto& keys = curve->Keys();
+            float from = keys.empty() ? 0 : keys.front().time, to = keys.empty() ? 1 : keys.back().time;
+            for (int k = 0; k < 32; ++k)
+                samples[k] = curve->Evaluate(from + (to - from) * k / 31.0f);
+            ImGui::PlotLines(label, samples, 32, 0, nullptr, FLT_MAX, FLT_MAX, {0, 40});
+        } else {
+            ImGui::TextDisabled("%s", label);
+        }
+        if (index == 0)
+            go.transform().MarkDirty(); // the transform's fields may have been written in place
+    }
+    for (const TypeInfo* t = &type; t; t = t->base)
+        for (const MethodInfo& m : t->methods)
+            if (ImGui::Button(m.name.c_str()))
+                Later([this, &c, name = m.name] { model.Call(c, name); });
+    ImGui::PopID();
+}
+
+void EditorUi::TraceSwitches() {
+    ImGui::SetNextWindowPos({10, 530}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Trace switches");
+    for (const TypeInfo* t : TypeRegistry::All())
+        if (t->debugSwitch)
+            ImGui::Checkbox(t->name.c_str(), t->debugSwitch);
+    ImGui::End();
+}
+
+} // namespace ec

@@ -1,0 +1,49 @@
+#pragma once
+// EditorUi: the editor's panels drawn with Dear ImGui over the game's window: the toolbar (play, stop,
+// pause, step, save, undo, redo), the hierarchy, the inspector of the selected object, the trace switches
+// and the stats. The panels only draw the model; edits the model refuses show their message in the
+// toolbar. Edits are made after the panels are drawn, as one may build the scene again.
+
+#include "EditorModel.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace ec {
+
+class Window;
+
+class EditorUi {
+public:
+    EditorUi(Window& window, EditorModel& model, Engine& engine);
+    ~EditorUi();
+    EditorUi(const EditorUi&) = delete;
+    EditorUi& operator=(const EditorUi&) = delete;
+
+    bool visible = true;
+    // True when the panels take the event (the pointer is over them, or a text field has the keyboard).
+    bool HandleEvent(const SDL_Event& e);
+    // Draws the panels into the window's framebuffer, then makes the edits they asked for.
+    void Draw();
+
+private:
+    Window& window;
+    EditorModel& model;
+    Engine& engine;
+    std::string search;
+    std::string message; // the last refused edit
+    std::vector<std::function<void()>> pending;
+
+    void Later(std::function<void()> edit);
+    void Toolbar();
+    void Hierarchy();
+    void ObjectNode(GameObject& go);
+    void Inspector();
+    void ComponentFields(GameObject& go, size_t index);
+    void TraceSwitches();
+};
+
+} // namespace ec
