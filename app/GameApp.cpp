@@ -12,6 +12,7 @@
 #include "KeyValueStore.h"
 #include "Log.h"
 #include "NullRenderer.h"
+#include "PauseState.h"
 #include "Random.h"
 #include "RenderPipeline.h"
 #include "RunFigures.h"
@@ -190,6 +191,7 @@ int RunGame(const Options& o) {
     auto secondsSoFar = [&] {
         return editor ? editSeconds : engine.GetTime().time;
     };
+    PauseState pause;
     while (!engine.QuitRequested() && !stopSignal) {
         if (window && !window->PumpEvents())
             break;
@@ -217,7 +219,28 @@ int RunGame(const Options& o) {
                 }
             }
         } else {
+            if (window) {
+                pause.SetFocused(window->Focused());
+                pause.SetMinimised(window->Minimised());
+            }
+            if (bool paused = false; pause.TakeChange(paused))
+                engine.SetPaused(paused);
+            if (pause.Frozen()) {
+                // Only keys count: Escape resumes, Q quits; a tap on the still picture reaches nothing.
+                Input::Sample(Time::timeAsDouble());
+                if (Input::GetKeyDown(KeyCode::Escape))
+                    pause.ToggleByPlayer();
+                else if (pause.PausedByPlayer() && Input::GetKeyDown(KeyCode::Q))
+                    engine.Quit();
+                if (pause.PausedByPlayer())
+                    engine.GetRenderer()->Render(engine);
+                // A minimised window is not paced by vsync.
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+                continue;
+            }
             engine.Frame(real);
+            if (Input::GetKeyDown(KeyCode::Escape))
+                pause.ToggleByPlayer();
         }
         figures.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
                          renderer->Stats().drawCalls); // the interface's draws are among them

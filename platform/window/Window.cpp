@@ -210,6 +210,13 @@ bool Window::PumpEvents() {
                 UpdateScreen();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 closeRequested = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                minimised = true;
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                minimised = false;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

@@ -56,6 +56,9 @@ public:
 
     bool PumpEvents();
     bool CloseRequested() const { return closeRequested; }
+    // As the window events left them: focus starts as given (a window manager reports its loss).
+    bool Focused() const { return focused; }
+    bool Minimised() const { return minimised; }
     void SwapBuffers() override;
     // Vsync on or off; false when the driver refuses.
     bool SetVsync(bool on);
@@ -80,6 +83,8 @@ private:
     float dpi = 160;
     bool closeRequested = false;
     std::function<bool(const SDL_Event&)> eventFilter;
+    bool focused = true;
+    bool minimised = false;
     bool pointerDown = false;
     Vector2 lastPointer{0, 0};
 
