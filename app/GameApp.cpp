@@ -17,6 +17,7 @@
 #include "RenderPipeline.h"
 #include "RunFigures.h"
 #include "ScriptedInput.h"
+#include "Sound.h"
 #include "Window.h"
 #include "ads/DemoAdProvider.h"
 #include "camera/AtmosphericFogRenderFeature.h"
@@ -171,6 +172,15 @@ int RunGame(const Options& o) {
 
     if (o.autoplay)
         AutoPlayer::Install(o.seedGiven ? o.seed : 1);
+    // Sound plays in a window only: headless runs open no audio device. The stored choice of M is kept
+    // under a key of the executable's own; --mute silences one run without changing it.
+    constexpr const char* kSoundMutedKey = "SoundMuted";
+    Audio* audio = nullptr;
+    if (!o.headless && !editor) {
+        audio = &Sound::Install(store, true);
+        audio->SetMuted(o.mute || values.GetInt(kSoundMutedKey) != 0);
+        audio->PlayMusic("music_loop");
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -241,6 +251,10 @@ int RunGame(const Options& o) {
             engine.Frame(real);
             if (Input::GetKeyDown(KeyCode::Escape))
                 pause.ToggleByPlayer();
+            if (audio && Input::GetKeyDown(KeyCode::M)) {
+                audio->SetMuted(!audio->Muted());
+                values.SetInt(kSoundMutedKey, audio->Muted() ? 1 : 0);
+            }
         }
         figures.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
                          renderer->Stats().drawCalls); // the interface's draws are among them
@@ -251,6 +265,7 @@ int RunGame(const Options& o) {
         }
     }
     engine.Quit();
+    Sound::Uninstall();
     int status = 0;
     if (!o.screenshot.empty()) {
         std::string error;

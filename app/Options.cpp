@@ -60,6 +60,7 @@ std::string Usage() {
   --no-vsync         do not wait for the display's refresh
   --window WxH       the window's size in points, e.g. 720x1280 (default 540x960)
   --autoplay         a built-in player taps, brakes and takes the offered reward or restart
+  --mute             play without sound this run (M toggles the sound and keeps the choice)
   --ads KIND         the advertising service: demo (default, a stand-in panel) or none
   --help             print this text
 )";
@@ -158,6 +159,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 o.demoAds = false;
             else
                 fail("--ads needs demo or none, got '" + v + "'");
+        } else if (a == "--mute") {
+            o.mute = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--no-vsync") {

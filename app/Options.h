@@ -32,6 +32,7 @@ struct Options {
     int windowHeight = 0;
     bool autoplay = false; // the built-in player plays the player's side
     bool demoAds = true;   // the stand-in advertising service; false leaves advertisements unanswered
+    bool mute = false;     // no sound this run, whatever the stored setting says
     std::string error;
 };
 

@@ -1,5 +1,6 @@
 #include "flow/RoundSystem.h"
 
+#include "Sound.h"
 #include "economy/MainData.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
@@ -41,13 +42,19 @@ void RoundSystem::CompleteRound(RoundResult roundResult) {
     if (currentRound == roundsInMatch) {
         if (CalculateMatchResult() < 1) {
             Log::Info("LOST MATCH");
+            Sound::Play("match_lost");
             GameManager::Instance()->OnEvent_GameLose();
         } else {
             Log::Info("WON MATCH");
+            Sound::Play("match_won");
             GameManager::Instance()->OnEvent_LevelCompleted();
         }
         return;
     }
+    // The last round's sound is the match's, above.
+    Sound::Play(roundResult == RoundResult::WIN    ? "round_won"
+                : roundResult == RoundResult::LOSS ? "round_lost"
+                                                   : "round_drawn");
     // The next round is a fresh clone of the same level number; the counter and outcomes carry over.
     CoroutineActions::ExecuteAction(kNextRoundDelay, [] {
         LevelManager::Instance()->CreateLevel(MainData::Instance()->currentLevel, false);

@@ -1,6 +1,7 @@
 #include "race/PlayerCartAccelerationController.h"
 
 #include "Input.h"
+#include "Sound.h"
 #include "race/PlayerCartController.h"
 #include "race/RacerAnimatorController.h"
 #include "toolkit/PointerOverInterface.h"
@@ -23,6 +24,7 @@ void PlayerCartAccelerationController::Update() {
     if (Input::GetMouseButtonDown(0) && !racerAnimatorController().IsAccelerating() &&
         !IsPointerOverInterface()) {
         racerAnimatorController().PlayAccelerateAnimation();
+        Sound::Play("push");
         return;
     }
     GlideStep();

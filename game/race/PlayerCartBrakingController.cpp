@@ -3,6 +3,7 @@
 #include "AnimationCurve.h"
 #include "Input.h"
 #include "Random.h"
+#include "Sound.h"
 #include "race/BrakingTraces.h"
 #include "race/CartAnimationController.h"
 #include "race/PlayerCartController.h"
@@ -49,6 +50,7 @@ void PlayerCartBrakingController::Update() {
             brakingTraces->StartPlayingBrakingDustEffect();
         }
         isHolding = true;
+        Sound::StartLoop("brake_loop");
         t = 0;
         currentMaxSpeed = speed;
         SetDurationSpeed(1.0f / (maxDuration() * speed / clampSpeed()));
@@ -61,6 +63,7 @@ void PlayerCartBrakingController::Update() {
             brakingTraces->StopPlayingBrakingDustEffect();
         }
         isHolding = false;
+        Sound::StopLoop("brake_loop");
         t = 0;
         currentMaxSpeed = speed;
         return;
@@ -122,6 +125,7 @@ void PlayerCartBrakingController::FinishBrakingStage(bool isFall) {
     if (IsDriftingMinigame())
         UIManager::Instance()->HideBrakingSlider();
     isHolding = false;
+    Sound::StopLoop("brake_loop");
     controller->DisableAllStage();
     isRoundDataSaved = true;
     if (isFall)

@@ -78,6 +78,11 @@ void Audio::PlayMusic(const std::string& name) {
         mixer.SetMusic(std::move(clip));
 }
 
+bool Audio::IsPlaying(const std::string& name) const {
+    auto clip = Find(name);
+    return clip && mixer.IsPlaying(clip.get());
+}
+
 void Audio::StopMusic() {
     mixer.SetMusic(nullptr);
 }

@@ -38,6 +38,8 @@ public:
     void PlayMusic(const std::string& name);
     void StopMusic();
     void StopEffects() { mixer.StopEffects(); }
+    // Whether an effect or loop of this sound is sounding.
+    bool IsPlaying(const std::string& name) const;
 
     void SetMasterVolume(float volume) { mixer.SetMasterVolume(volume); }
     float MasterVolume() const { return mixer.MasterVolume(); }

@@ -66,6 +66,11 @@ size_t AudioMixer::VoiceCount() const {
     return voices.size();
 }
 
+bool AudioMixer::IsPlaying(const SoundClip* clip) const {
+    std::lock_guard lock(mutex);
+    return std::any_of(voices.begin(), voices.end(), [&](const Voice& v) { return v.clip.get() == clip; });
+}
+
 bool AudioMixer::Render(Voice& voice, float gain, float* out, size_t count) {
     const std::vector<float>& samples = voice.clip->Samples();
     for (size_t i = 0; i < count; ++i) {

@@ -37,6 +37,8 @@ public:
     void SetMuted(bool muted);
     bool Muted() const;
     size_t VoiceCount() const;
+    // Whether an effect or loop of this clip is sounding (the music is not counted).
+    bool IsPlaying(const SoundClip* clip) const;
 
     // Writes `count` samples of the current mix into `out` and advances every voice by as many.
     void Mix(float* out, size_t count);
