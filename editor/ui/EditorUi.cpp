@@ -1,6 +1,8 @@
 #include "EditorUi.h"
 
 #include "AnimationCurve.h"
+#include "Camera.h"
+#include "Picking.h"
 #include "Window.h"
 
 #include <SDL.h>
@@ -39,6 +41,11 @@ bool EditorUi::HandleEvent(const SDL_Event& e) {
         return false;
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse &&
+        !model.Playing()) {
+        PickAt(e.button.x, e.button.y);
+        return true;
+    }
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -51,6 +58,24 @@ bool EditorUi::HandleEvent(const SDL_Event& e) {
         return io.WantCaptureKeyboard;
     default:
         return false;
+    }
+}
+
+void EditorUi::PickAt(int x, int y) {
+    Camera* camera = Camera::main();
+    if (!camera)
+        return;
+    // Window points from the top left to drawable pixels from the bottom left, as the cameras take them.
+    int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSize(window.Handle(), &pointsW, &pointsH);
+    SDL_GL_GetDrawableSize(window.Handle(), &pixelsW, &pixelsH);
+    const float sx = pointsW > 0 ? static_cast<float>(pixelsW) / pointsW : 1;
+    const float sy = pointsH > 0 ? static_cast<float>(pixelsH) / pointsH : 1;
+    Ray ray = camera->ScreenPointToRay({x * sx, pixelsH - y * sy, 0});
+    try {
+        model.Select(PickObject(engine, ray));
+    } catch (const EditError& e) {
+        message = e.what(); // an object that moved to the surviving scene
     }
 }
 

@@ -38,6 +38,8 @@ private:
     std::vector<std::function<void()>> pending;
 
     void Later(std::function<void()> edit);
+    // Selects what the main camera sees under a window point (a click in the 3D view).
+    void PickAt(int x, int y);
     void Toolbar();
     void Hierarchy();
     void ObjectNode(GameObject& go);
