@@ -1,6 +1,7 @@
 #include "AllTypes.h"
 #include "AssetStore.h"
 #include "BonusTest.h"
+#include "RectTransform.h"
 #include "Screen.h"
 #include "bonus/ClickBoost.h"
 #include "bonus/RouletteGame.h"
@@ -86,6 +87,12 @@ TEST_F(ContentTest, TheWheelSpinsFromTheSideButtonAndPaysThePrize) {
     RunFrames(1);
     EXPECT_TRUE(Open(*win.current)) << "the prize window opens at the end of the spin";
     EXPECT_TRUE(Shown(win.rouletteTakeX2RewardButton));
+    // The value ends at its right edge and the unit ("sec") starts at its left edge: the boxes must not
+    // overlap, or the unit is drawn over the number.
+    auto box = [](const Ref<Text>& text) {
+        return text->gameObject().GetComponent<RectTransform>()->GetWorldCorners();
+    };
+    EXPECT_LT(box(win.rouletteRewardValueText)[2].x, box(win.rouletteRewardUnitText)[0].x);
     RunSeconds(2.1f);
     ASSERT_TRUE(Shown(win.rouletteTakeRewardButton));
 
