@@ -2,6 +2,8 @@
 
 #include "AnimationCurve.h"
 #include "Camera.h"
+#include "FrameRenderer.h"
+#include "Log.h"
 #include "Picking.h"
 #include "Window.h"
 
@@ -17,7 +19,31 @@ namespace ec {
 
 using json = nlohmann::json;
 
-EditorUi::EditorUi(Window& w, EditorModel& m, Engine& e) : window(w), model(m), engine(e) {
+// The latest log lines for the log panel; older ones drop off.
+class EditorUi::RecentLines : public LogSink {
+public:
+    static constexpr size_t kKept = 500;
+    void Write(LogLevel level, std::string_view text) override {
+        std::lock_guard lock(mutex);
+        lines.push_back({level, std::string(text)});
+        if (lines.size() > kKept)
+            lines.pop_front();
+    }
+    template <class Fn>
+    void ForEach(Fn&& fn) {
+        std::lock_guard lock(mutex);
+        for (const LogLine& line : lines)
+            fn(line);
+    }
+
+private:
+    std::mutex mutex;
+    std::deque<LogLine> lines;
+};
+
+EditorUi::EditorUi(Window& w, EditorModel& m, Engine& e)
+    : window(w), model(m), engine(e), log(std::make_shared<RecentLines>()) {
+    Log::AddSink(log);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr; // no layout file beside the game
@@ -27,6 +53,7 @@ EditorUi::EditorUi(Window& w, EditorModel& m, Engine& e) : window(w), model(m), 
 }
 
 EditorUi::~EditorUi() {
+    Log::RemoveSink(log);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -93,6 +120,8 @@ void EditorUi::Draw() {
     Hierarchy();
     Inspector();
     TraceSwitches();
+    Stats();
+    LogLines();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     // The panels are drawn; now the scene may be built again. One edit a frame: the objects the others
@@ -313,6 +342,40 @@ void EditorUi::TraceSwitches() {
     for (const TypeInfo* t : TypeRegistry::All())
         if (t->debugSwitch)
             ImGui::Checkbox(t->name.c_str(), t->debugSwitch);
+    ImGui::End();
+}
+
+void EditorUi::Stats() {
+    ImGui::SetNextWindowPos({10, 560}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Stats");
+    ImGui::Text("%.1f fps, game time %.2f s, frame %d", ImGui::GetIO().Framerate, engine.GetTime().time,
+                engine.GetTime().frameCount);
+    if (auto* renderer = dynamic_cast<FrameRenderer*>(engine.GetRenderer())) {
+        const FrameStats& s = renderer->Stats();
+        ImGui::Text("%d cameras, %d draw calls (+%d interface), %lld triangles", s.cameras, s.drawCalls,
+                    s.uiDrawCalls, static_cast<long long>(s.triangles));
+        ImGui::Text("%d renderers drawn, %d culled, %.2f ms to draw", s.renderersDrawn, s.renderersCulled,
+                    s.cpuMilliseconds);
+    }
+    ImGui::Text("%zu engine objects alive, %zu templates loaded", Object::LiveCount(),
+                engine.Templates().size());
+    ImGui::End();
+}
+
+void EditorUi::LogLines() {
+    ImGui::SetNextWindowPos({10, 590}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({600, 200}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Log");
+    log->ForEach([](const LogLine& line) {
+        const ImVec4 colour = line.level == LogLevel::Error     ? ImVec4(1, 0.4f, 0.4f, 1)
+                              : line.level == LogLevel::Warning ? ImVec4(1, 0.85f, 0.3f, 1)
+                                                                : ImVec4(0.85f, 0.85f, 0.85f, 1);
+        ImGui::TextColored(colour, "%s", line.text.c_str());
+    });
+    if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY())
+        ImGui::SetScrollHereY(1.0f); // follows the newest line unless scrolled back
     ImGui::End();
 }
 

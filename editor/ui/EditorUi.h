@@ -1,12 +1,15 @@
 #pragma once
 // EditorUi: the editor's panels drawn with Dear ImGui over the game's window: the toolbar (play, stop,
-// pause, step, save, undo, redo), the hierarchy, the inspector of the selected object, the trace switches
-// and the stats. The panels only draw the model; edits the model refuses show their message in the
-// toolbar. Edits are made after the panels are drawn, as one may build the scene again.
+// pause, step, save, undo, redo), the hierarchy, the inspector of the selected object, the trace switches,
+// the stats and the latest log lines. The panels only draw the model; edits the model refuses show their
+// message in the toolbar. Edits are made after the panels are drawn, as one may build the scene again.
 
 #include "EditorModel.h"
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,8 @@ private:
     std::string search;
     std::string message; // the last refused edit
     std::vector<std::function<void()>> pending;
+    class RecentLines;
+    std::shared_ptr<RecentLines> log;
 
     void Later(std::function<void()> edit);
     // Selects what the main camera sees under a window point (a click in the 3D view).
@@ -46,6 +51,8 @@ private:
     void Inspector();
     void ComponentFields(GameObject& go, size_t index);
     void TraceSwitches();
+    void Stats();
+    void LogLines();
 };
 
 } // namespace ec
