@@ -100,6 +100,7 @@ TEST_F(ContentTest, TheWheelSpinsFromTheSideButtonAndPaysThePrize) {
     auto& house = bonuses->houses[0].bonuses;
     int spinsBefore = roulette->freeSpin.freeSpins;
     win.rouletteTakeRewardButton->Press();
+    RunSeconds(0.3f); // the window's hide animation
     EXPECT_FALSE(Open(*win.current));
     for (const auto& bonus : house)
         EXPECT_EQ(bonus.isActive, bonus.bonusType == prize.type) << static_cast<int>(bonus.bonusType);
@@ -119,6 +120,7 @@ TEST_F(ContentTest, TheDaysGiftsAreTakenFromTheGiftWindow) {
     EXPECT_EQ(gifts->rewards[4].timer->text, "60 min");
 
     side.giftOpenButton->Press();
+    RunFrames(1); // the window's show animation starts
     EXPECT_TRUE(Open(*window.current));
     Pass(TimeSpan(0, 0, 5, 0));
     RunSeconds(1.1f);
@@ -132,6 +134,7 @@ TEST_F(ContentTest, TheDaysGiftsAreTakenFromTheGiftWindow) {
     EXPECT_FLOAT_EQ(bonuses->houses[0].bonuses[0].activeTime, 30) << "gift 0 is 30 seconds of boost";
 
     window.closeButton->Press();
+    RunSeconds(0.3f); // the window's hide animation
     EXPECT_FALSE(Open(*window.current));
 }
 

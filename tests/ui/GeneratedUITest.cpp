@@ -177,13 +177,14 @@ TEST_F(InterfaceContentTest, MainCanvasBindsEveryNamedControl) {
         EXPECT_EQ(line.text.find("Cant init"), std::string::npos) << line.text;
     EXPECT_EQ(ui.canvas->name, "MainCanvas");
 
-    // The bonus windows get their controllers with the bonus features; the rounds row is shown by its
-    // "Results" object. Every other panel is animated.
+    // The side buttons are never shown or hidden as a panel (each button is switched on its own), and the
+    // rounds row is shown by its "Results" object: these two need no animator. Every other panel is
+    // animated.
     const std::vector<std::string> noAnimator{"currentAnimator"};
     EXPECT_EQ(Unbound(ui.sideBoostButtonPanel), noAnimator);
-    EXPECT_EQ(Unbound(ui.timeGiftPanel), noAnimator);
-    EXPECT_EQ(Unbound(ui.rouletteWinPanel), noAnimator);
     EXPECT_EQ(Unbound(ui.roundsResultsPanel), noAnimator);
+    EXPECT_TRUE(Unbound(ui.timeGiftPanel).empty());
+    EXPECT_TRUE(Unbound(ui.rouletteWinPanel).empty());
     EXPECT_TRUE(Unbound(ui.tapToStartPanel).empty());
     EXPECT_TRUE(Unbound(ui.playerStatusPanel).empty());
     EXPECT_TRUE(Unbound(ui.levelRewardPanel).empty());
