@@ -163,9 +163,14 @@ int RunGame(const Options& o) {
     }
 
     // The editor's panels over the window: they see its events first and draw after the frame.
+    // In the game they start hidden and show the live objects (F1).
+    std::unique_ptr<EditorModel> liveEditor;
     std::unique_ptr<EditorUi> editorUi;
-    if (editor && window) {
-        editorUi = std::make_unique<EditorUi>(*window, *editor, engine);
+    if (window) {
+        if (!editor)
+            liveEditor = std::make_unique<EditorModel>(engine, store);
+        editorUi = std::make_unique<EditorUi>(*window, editor ? *editor : *liveEditor, engine);
+        editorUi->visible = editor != nullptr;
         window->SetEventFilter([&editorUi](const SDL_Event& e) { return editorUi->HandleEvent(e); });
         glRenderer->SetOverlay([&editorUi] { editorUi->Draw(); });
     }

@@ -152,7 +152,7 @@ void EditorModel::Select(const GameObject* go) {
 }
 
 GameObject* EditorModel::Selected() {
-    return selection && document ? ObjectAt(EditedScene(), *selection) : nullptr;
+    return selection && engine.HasActiveScene() ? ObjectAt(EditedScene(), *selection) : nullptr;
 }
 
 void EditorModel::SetField(GameObject& go, size_t componentIndex, std::string_view path, const json& value) {
@@ -294,6 +294,8 @@ void EditorModel::Play() {
 void EditorModel::Stop() {
     if (!engine.IsPlaying())
         return;
+    if (!document)
+        throw EditError("the game was not started from the editor");
     engine.SetPlaying(false);
     Rebuild();
 }

@@ -45,6 +45,9 @@ public:
     // Reads the scene file (a data path) and builds it, not playing. Throws SceneLoadError.
     void Open(const std::string& scenePath);
     const std::string& ScenePath() const { return scenePath; }
+    // False for a model over the running game (no file opened): it selects and calls operations, and the
+    // panels change the live objects; there is nothing to edit, save or stop.
+    bool HasDocument() const { return document != nullptr; }
     const nlohmann::json& Document() const { return document->Data(); }
     Scene& EditedScene() { return engine.ActiveScene(); }
 

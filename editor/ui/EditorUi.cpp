@@ -142,9 +142,11 @@ void EditorUi::Toolbar() {
     ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Editor");
     if (model.Playing()) {
-        if (ImGui::Button("Stop (F5)"))
-            Later([this] { model.Stop(); });
-        ImGui::SameLine();
+        if (model.HasDocument()) {
+            if (ImGui::Button("Stop (F5)"))
+                Later([this] { model.Stop(); });
+            ImGui::SameLine();
+        }
         ImGui::Checkbox("Pause", &model.paused);
         ImGui::SameLine();
         if (ImGui::Button("Step"))

@@ -355,6 +355,20 @@ TEST_F(EditorModelTest, PlayRunsACopyAndStopRestoresTheEditStateAndSelection) {
     EXPECT_EQ(Probe("Holder").speed, 2);
 }
 
+TEST_F(EditorModelTest, OverTheRunningGameItSelectsAndCallsButHasNothingToEditSaveOrStop) {
+    engine->SetPlaying(true);
+    EditorModel live(*engine, AssetStore::Get());
+    EXPECT_FALSE(live.HasDocument());
+    live.Select(&Object("Holder/Child"));
+    EXPECT_EQ(live.Selected(), &Object("Holder/Child"));
+    live.Call(Probe("Holder"), "Double");
+    EXPECT_EQ(Probe("Holder").speed, 4);
+    EXPECT_THROW(live.SetField(Object("Holder"), 1, "speed", 1), EditError);
+    EXPECT_THROW(live.Stop(), EditError);
+    EXPECT_THROW(live.Save(), EditError);
+    EXPECT_TRUE(engine->IsPlaying());
+}
+
 TEST_F(EditorModelTest, SavingOutsideTheDataFolderIsRefusedAndTheFileIsLeftAlone) {
     model->SetField(Object("Holder"), 1, "speed", 3);
     EXPECT_THROW(model->SaveAs("../elsewhere.json"), EditError);
