@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "Random.h"
+#include "Sound.h"
 #include "Time.h"
 #include "bonus/BonusPanels.h"
 #include "bonus/RewardAdHook.h"
@@ -13,6 +14,7 @@
 #include "toolkit/DLog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace ec {
@@ -180,6 +182,9 @@ void RouletteGame::StepSpin(float dt) {
     if (step < dt * minRotationSpeed)
         step = dt * minRotationSpeed;
     float next = rotation - step;
+    // A tick each time a slot's edge passes the pointer, slowing with the wheel.
+    if (std::floor(next / kSlotAngle) != std::floor(rotation / kSlotAngle))
+        Sound::Play("wheel_tick");
     if (next < target) {
         rotation = target;
         isSpinning = false;
@@ -194,6 +199,7 @@ void RouletteGame::OnEvent_EndOfSpin() {
     if (isDebug)
         DLog::D<RouletteGame>("OnEvent_EndOfSpin");
     slots.at(static_cast<size_t>(rolledValue))->Choose();
+    Sound::Play("wheel_prize");
     GeneratedUI* ui = BonusPanels::Records();
     if (!ui)
         return;

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Log.h"
+#include "Sound.h"
 #include "Time.h"
 #include "bonus/BonusPanels.h"
 #include "bonus/RewardAdHook.h"
@@ -274,6 +275,7 @@ void TimeGiftPanel::TakeCurrentGift(int times) {
     if (!reward)
         return;
     reward->SetTaken();
+    Sound::Play("gift");
     for (int i = 0; i < times; ++i)
         reward->bonusDescription.Apply();
 }

@@ -2,6 +2,7 @@
 
 #include "Camera.h"
 #include "Random.h"
+#include "Sound.h"
 #include "bonus/EarningItem.h"
 #include "camera/CoinEntity3D.h"
 #include "camera/EffectsScript.h"
@@ -65,6 +66,7 @@ void EffectsManager::Create3DCoinEffect(Vector3 position, float scale, float dur
 }
 
 void EffectsManager::SpawnMoneyEffect3D(double addMoney) {
+    Sound::Play("coins");
     StartCoroutine(SpawnMoneyEffect3DCoroutine(addMoney));
 }
 

@@ -1,6 +1,7 @@
 #include "economy/UpgradeSystem.h"
 
 #include "Log.h"
+#include "Sound.h"
 #include "economy/CacheUtil.h"
 #include "economy/MainData.h"
 #include "economy/OutlookSwitch.h"
@@ -125,6 +126,7 @@ void UpgradeSystem::TryBuyUpgrade(UpgradeType upgradeType) {
     TakeMoney(upgradeType);
     AddLevel(upgradeType, 1);
     lastBuyedUpgrade = upgradeType;
+    Sound::Play("upgrade");
     OnUpgradeBuyedEvent().Invoke();
 }
 

@@ -3,6 +3,7 @@
 #include "BonusTest.h"
 #include "RectTransform.h"
 #include "Screen.h"
+#include "Sound.h"
 #include "bonus/ClickBoost.h"
 #include "bonus/RouletteGame.h"
 #include "bonus/RouletteWindow.h"
@@ -24,7 +25,10 @@ protected:
         RegisterAllTypes(); // the game manager, upgrade system and effects the interface calls
         Screen::Set(540, 960, 160);
     }
-    ~ContentTest() override { Screen::UseHeadless(); }
+    ~ContentTest() override {
+        Sound::Uninstall();
+        Screen::UseHeadless();
+    }
 
     void LoadGame() {
         LoadScene(R"({"objects": [
@@ -46,6 +50,14 @@ protected:
         gifts = TimeGiftPanel::Instance().Get();
         bonuses = BonusController::Instance().Get();
         ASSERT_TRUE(roulette && gifts && bonuses);
+        // Without a device the voices stand still: what was started stays to be seen.
+        audio = &Sound::Install(AssetStore::Get(), false);
+    }
+    // Whether the sound was started since the last call; stops every effect, so that a later one is seen.
+    bool Sounded(const std::string& name) {
+        bool sounded = audio->IsPlaying(name);
+        audio->StopEffects();
+        return sounded;
     }
 
     static bool Open(const GameObject& panelRoot) {
@@ -60,6 +72,7 @@ protected:
     RouletteGame* roulette = nullptr;
     TimeGiftPanel* gifts = nullptr;
     BonusController* bonuses = nullptr;
+    Audio* audio = nullptr;
 };
 
 TEST_F(ContentTest, TheWheelSpinsFromTheSideButtonAndPaysThePrize) {
@@ -80,10 +93,23 @@ TEST_F(ContentTest, TheWheelSpinsFromTheSideButtonAndPaysThePrize) {
     ASSERT_TRUE(window.IsOpen());
     EXPECT_FALSE(Shown(win.rouletteTakeRewardButton)) << "nothing to take before a spin";
     int spins = roulette->freeSpin.freeSpins;
+    Sounded("button");
     window.spinButton->Press();
+    EXPECT_TRUE(Sounded("button"));
     EXPECT_TRUE(roulette->isSpinning);
     EXPECT_EQ(roulette->freeSpin.freeSpins, spins - 1) << "the spin button spends a free spin";
-    ASSERT_TRUE(RunFramesUntil([&] { return !roulette->isSpinning; }, 3000));
+    int ticks = 0;
+    bool prized = false;
+    ASSERT_TRUE(RunFramesUntil(
+        [&] {
+            ticks += audio->IsPlaying("wheel_tick") ? 1 : 0;
+            prized = audio->IsPlaying("wheel_prize");
+            audio->StopEffects();
+            return !roulette->isSpinning;
+        },
+        3000));
+    EXPECT_GE(ticks, 6) << "a tick per slot, at least one turn";
+    EXPECT_TRUE(prized) << "the prize sounds as the wheel stops";
     RunFrames(1);
     EXPECT_TRUE(Open(*win.current)) << "the prize window opens at the end of the spin";
     EXPECT_TRUE(Shown(win.rouletteTakeX2RewardButton));
@@ -128,7 +154,9 @@ TEST_F(ContentTest, TheDaysGiftsAreTakenFromTheGiftWindow) {
     EXPECT_TRUE(Shown(window.claimX2Button));
     RunSeconds(2.1f);
     ASSERT_TRUE(Shown(window.claimButton));
+    Sounded("gift");
     window.claimButton->Press();
+    EXPECT_TRUE(Sounded("gift"));
     EXPECT_EQ(gifts->rewards[0].state, TimeGiftPanel::State::Taken);
     EXPECT_EQ(TimeGiftPanel::currentGiftId(), 1);
     EXPECT_FLOAT_EQ(bonuses->houses[0].bonuses[0].activeTime, 30) << "gift 0 is 30 seconds of boost";

@@ -2,7 +2,9 @@
 
 #include "economy/UpgradeSystem.h"
 
+#include "AssetStore.h"
 #include "EconomyTest.h"
+#include "Sound.h"
 #include "TypeBuilder.h"
 #include "economy/MainData.h"
 #include "economy/OutlookSwitch.h"
@@ -103,8 +105,12 @@ TEST_F(UpgradeSystemTest, TooLittleMoneyShowsTheSecondOutlookAndBuysNothing) {
 }
 
 TEST_F(UpgradeSystemTest, APurchaseTakesThePriceRaisesAndStoresTheLevel) {
+    // Without a device the voices stand still: the purchase's sound stays to be seen.
+    Audio& audio = Sound::Install(AssetStore::Install(*engine, AssetsDir()), false);
     data->money = 100;
     upgrades->OnClick_UpgradeButton(Type::Net);
+    EXPECT_TRUE(audio.IsPlaying("upgrade"));
+    Sound::Uninstall();
     EXPECT_EQ(data->money, 0);
     EXPECT_EQ(data->netUpgradeLevel, 1);
     EXPECT_EQ(PrefsStore::GetInt("netUpgradeLevel", -1), 1);
