@@ -25,6 +25,12 @@ FieldRef FindField(Component& component, std::string_view name) {
             ++next;
         }
     });
+    // A handle is the one field the handle walk reports at the same address.
+    if (found)
+        type.walkRefs(component, [&](RefBase& ref) {
+            if (static_cast<void*>(&ref) == found.address)
+                found.handle = &ref;
+        });
     return found;
 }
 

@@ -28,6 +28,7 @@ class AssetStore;
 struct FieldRef {
     const std::type_info* type = nullptr;
     void* address = nullptr;
+    RefBase* handle = nullptr; // the field itself, when it is a handle (Ref<T>) to an object
     explicit operator bool() const { return address != nullptr; }
     template <class T>
     T* As() const {

@@ -324,6 +324,23 @@ void EditorUi::ComponentFields(GameObject& go, size_t index) {
             for (int k = 0; k < 32; ++k)
                 samples[k] = curve->Evaluate(from + (to - from) * k / 31.0f);
             ImGui::PlotLines(label, samples, 32, 0, nullptr, FLT_MAX, FLT_MAX, {0, 40});
+        } else if (f.handle) {
+            // Shown as the target's path; set by dropping an object of the hierarchy on it.
+            Object* target = f.handle->GetObject();
+            auto* targetObject = dynamic_cast<GameObject*>(target);
+            if (auto* targetComponent = dynamic_cast<Component*>(target))
+                targetObject = &targetComponent->gameObject();
+            std::string shown = targetObject ? targetObject->Path() : std::string("(none)");
+            ImGui::InputText(label, &shown, ImGuiInputTextFlags_ReadOnly);
+            if (!playing && ImGui::BeginDragDropTarget()) {
+                if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload("EC_OBJECT")) {
+                    GameObject* dropped = *static_cast<GameObject* const*>(p->Data);
+                    Later([this, &go, index, field, path = dropped->Path()] {
+                        model.SetField(go, index, field, path);
+                    });
+                }
+                ImGui::EndDragDropTarget();
+            }
         } else {
             ImGui::TextDisabled("%s", label);
         }

@@ -187,7 +187,8 @@ TEST_F(EditorModelTest, EachKindOfFieldIsSetByPathReadBackThroughReflectionAndSa
          }},
         {"target", "Target", "target",
          [](const FieldRef& f) {
-             return f.As<Ref<GameObject>>()->Get() == GameObject::Find("Target");
+             return f.As<Ref<GameObject>>()->Get() == GameObject::Find("Target") &&
+                    f.handle->GetObject() == GameObject::Find("Target");
          }},
         {"enabled", false, nullptr,
          [](const FieldRef&) {
@@ -200,6 +201,7 @@ TEST_F(EditorModelTest, EachKindOfFieldIsSetByPathReadBackThroughReflectionAndSa
         auto check = [&] {
             FieldRef field = c.field ? FindField(Probe("Holder"), c.field) : FieldRef{};
             ASSERT_TRUE(!c.field || field);
+            EXPECT_EQ(field.handle != nullptr, c.field && std::string(c.field) == "target");
             EXPECT_TRUE(c.holds(field));
         };
         check();
