@@ -238,8 +238,11 @@ int RunGame(const Options& o) {
                 pause.SetFocused(window->Focused());
                 pause.SetMinimised(window->Minimised());
             }
-            if (bool paused = false; pause.TakeChange(paused))
+            if (bool paused = false; pause.TakeChange(paused)) {
                 engine.SetPaused(paused);
+                if (audio)
+                    audio->SetPaused(paused);
+            }
             if (pause.Frozen()) {
                 // Only keys count: Escape resumes, Q quits; a tap on the still picture reaches nothing.
                 Input::Sample(Time::timeAsDouble());

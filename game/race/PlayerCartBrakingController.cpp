@@ -71,6 +71,10 @@ void PlayerCartBrakingController::Update() {
     CurveEvaluate();
 }
 
+void PlayerCartBrakingController::OnDisable() {
+    Sound::StopLoop("brake_loop");
+}
+
 void PlayerCartBrakingController::InitBrakingParams() {
     cartDriftDirection = Random::value() < 0.5f ? -1.0f : 1.0f;
     controller->CartAnimator().StartBrakingAnimation();

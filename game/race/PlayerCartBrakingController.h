@@ -23,6 +23,8 @@ class PlayerCartBrakingController : public CartBrakingController {
 protected:
     void InitController() override;
     void Update() override;
+    // A cart taken away mid-hold (a restart, a new level) takes its brake sound with it.
+    void OnDisable() override;
 
 private:
     float currentDriftValue() const;

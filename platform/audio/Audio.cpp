@@ -38,6 +38,11 @@ Audio::~Audio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void Audio::SetPaused(bool paused) {
+    if (device != 0)
+        SDL_PauseAudioDevice(device, paused ? 1 : 0);
+}
+
 void Audio::Fill(void* self, Uint8* stream, int length) {
     static_cast<Audio*>(self)->mixer.Mix(reinterpret_cast<float*>(stream),
                                          static_cast<size_t>(length) / sizeof(float));

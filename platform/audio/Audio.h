@@ -25,6 +25,8 @@ public:
     Audio& operator=(const Audio&) = delete;
 
     bool DeviceOpen() const { return device != 0; }
+    // A paused game (minimised, Escape) holds every sound where it is, loops and music included.
+    void SetPaused(bool paused);
 
     // Reads and decodes the WAV file at the data path as sound `name`; false (with an error line naming
     // the sound and the file) when it cannot.

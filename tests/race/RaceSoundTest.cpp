@@ -35,6 +35,12 @@ TEST_F(RaceSoundTest, ATapPushesWithASoundAndAHeldBrakeLoopsUntilReleased) {
     PointerUp();
     RunFrames(1);
     EXPECT_FALSE(audio->IsPlaying("brake_loop"));
+
+    PointerDown();
+    RunFrames(2);
+    ASSERT_TRUE(audio->IsPlaying("brake_loop"));
+    Player().gameObject().SetActive(false); // taken away mid-hold
+    EXPECT_FALSE(audio->IsPlaying("brake_loop"));
 }
 
 TEST_F(RaceSoundTest, EachRoundEndsWithItsSoundAndTheLastWithTheMatchs) {
