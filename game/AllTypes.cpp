@@ -17,6 +17,7 @@
 #include "prototypes/merchants/MerchantsTypes.h"
 #include "prototypes/painting/PaintingTypes.h"
 #include "prototypes/physics/PhysicsDemoTypes.h"
+#include "prototypes/sound/SoundTypes.h"
 #include "prototypes/traffic/TrafficTypes.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/demo/ToolkitDemoTypes.h"
@@ -55,6 +56,7 @@ void RegisterAllTypes() {
     RegisterSampleTypes();
     RegisterPaintingTypes();
     RegisterMerchantsTypes();
+    RegisterSoundTypes();
 }
 
 } // namespace ec

@@ -10,9 +10,9 @@ namespace {
 class PrototypeScenesTest : public PrototypeTest {};
 
 TEST_F(PrototypeScenesTest, EveryPrototypeSceneRunsTwentySecondsWithoutErrors) {
-    const std::vector<std::string> scenes = {"scenes/Traffic.json", "scenes/Arena.json",
+    const std::vector<std::string> scenes = {"scenes/Traffic.json",     "scenes/Arena.json",
                                              "scenes/PhysicsDemo.json", "scenes/Painting.json",
-                                             "scenes/Merchants.json"};
+                                             "scenes/Merchants.json",   "scenes/SoundBoard.json"};
     const nlohmann::json list = AssetStore::Get().ReadJson("scenes/list.json");
     for (const auto& path : scenes) {
         SCOPED_TRACE(path);
