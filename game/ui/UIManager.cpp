@@ -126,13 +126,16 @@ void UIManager::HideTapToStartPanel(bool isInstant) {
 // ---- heads-up display ------------------------------------------------------------------------------------
 
 void UIManager::SetPlayerStatsPanel(bool isEnabled, bool isShowSettings, bool isShowMoney,
-                                    bool /*isShowRounds*/) {
+                                    bool isShowRounds) {
     if (isDebug)
         DLog::D<UIManager>(fmt::format("SetPlayerStatsPanel {0},{1},{2}", BoolText(isEnabled),
                                        BoolText(isShowSettings), BoolText(isShowMoney)));
     playerStatusPanel.SetPanelActive(isEnabled, true);
     playerStatusPanel.settingsArea->SetActive(isShowSettings);
     playerStatusPanel.moneyArea->SetActive(isShowMoney);
+    // The match's round row stays in sight from the first race to the end of the match, between rounds
+    // too; the end windows show it again themselves.
+    roundsResultsPanel.results->SetActive(isShowRounds);
 }
 
 void UIManager::ShowSpeedSlider() {

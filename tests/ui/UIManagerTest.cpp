@@ -405,6 +405,14 @@ TEST_F(UIManagerTest, HooksOnlyTrace) {
     EXPECT_TRUE(Lines().empty()) << "silent with the switch off";
 }
 
+TEST_F(UIManagerTest, TheStatsPanelShowsTheRoundRowForTheMatch) {
+    UIManager& ui = LoadInterface();
+    for (bool shown : {true, false}) {
+        ui.SetPlayerStatsPanel(shown, shown, shown, shown);
+        EXPECT_EQ(ui.Screen().roundsResults, shown);
+    }
+}
+
 TEST_F(UIManagerTest, HearsTheMainDataEvents) {
     UIManager& ui = LoadInterface();
     UIManager::isDebug = true;
