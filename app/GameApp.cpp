@@ -179,11 +179,10 @@ int RunGame(const Options& o) {
         AutoPlayer::Install(o.seedGiven ? o.seed : 1);
     // Sound plays in a window only: headless runs open no audio device. The stored choice of M is kept
     // under a key of the executable's own; --mute silences one run without changing it.
-    constexpr const char* kSoundMutedKey = "SoundMuted";
     Audio* audio = nullptr;
     if (!o.headless && !editor) {
         audio = &Sound::Install(store, true);
-        audio->SetMuted(o.mute || values.GetInt(kSoundMutedKey) != 0);
+        audio->SetMuted(o.mute || values.GetInt(Sound::kMutedKey) != 0);
         audio->PlayMusic("music_loop");
     }
 
@@ -261,7 +260,7 @@ int RunGame(const Options& o) {
                 pause.ToggleByPlayer();
             if (audio && Input::GetKeyDown(KeyCode::M)) {
                 audio->SetMuted(!audio->Muted());
-                values.SetInt(kSoundMutedKey, audio->Muted() ? 1 : 0);
+                values.SetInt(Sound::kMutedKey, audio->Muted() ? 1 : 0);
             }
         }
         figures.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),

@@ -15,6 +15,7 @@
 #include "ui/PanelBase.h"
 #include "ui/RawImageToParentSize.h"
 #include "ui/SetValueWithAnim.h"
+#include "ui/SoundButton.h"
 #include "ui/TargetPanelUI.h"
 #include "ui/UIColorInvert.h"
 #include "ui/UIManager.h"
@@ -34,6 +35,7 @@ EC_DEFINE_TYPE(SetValueWithAnim)
 EC_DEFINE_TYPE(TargetPanelUI)
 EC_DEFINE_TYPE(UIColorInvert)
 EC_DEFINE_TYPE(UIManager)
+EC_DEFINE_TYPE(SoundButton)
 EC_DEFINE_TYPE(VibrationButton)
 
 namespace {
@@ -88,6 +90,7 @@ void RegisterInterfaceTypes() {
     TypeRegistry::Register<SetValueWithAnim>();
     TypeRegistry::Register<TargetPanelUI>();
     TypeRegistry::Register<UIColorInvert>();
+    TypeRegistry::Register<SoundButton>();
     TypeRegistry::Register<VibrationButton>();
     TypeRegistry::Register<UIManager>();
     UpgradeSystem::SetPanelLink(UpgradesPanelLink());

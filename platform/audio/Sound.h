@@ -12,6 +12,9 @@ namespace ec {
 
 class Sound {
 public:
+    // The stored setting: 1 while the player keeps the sound off.
+    static constexpr const char* kMutedKey = "SoundMuted";
+
     // The names of the game's sounds; music_loop is the one music.
     static const std::vector<std::string>& Names();
 

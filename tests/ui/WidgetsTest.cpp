@@ -1,11 +1,14 @@
+#include "AssetStore.h"
 #include "Camera.h"
 #include "InterfaceTest.h"
 #include "Shader.h"
+#include "Sound.h"
 #include "Text.h"
 #include "economy/MainData.h"
 #include "ui/GenericUI.h"
 #include "ui/PanelBase.h"
 #include "ui/SetValueWithAnim.h"
+#include "ui/SoundButton.h"
 #include "ui/TargetPanelUI.h"
 #include "ui/UIColorInvert.h"
 #include "ui/VibrationButton.h"
@@ -109,6 +112,45 @@ TEST_F(WidgetsTest, VibrationSwitchShowsTheHalfThatChangesTheSetting) {
     open.Press();
     EXPECT_TRUE(on.gameObject().ActiveSelf()) << "vibration off: the switch offers to turn it on";
     EXPECT_FALSE(off.gameObject().ActiveSelf());
+}
+
+TEST_F(WidgetsTest, TheSoundSwitchMutesStoresTheChoiceAndFollowsOtherChanges) {
+    for (bool withAudio : {false, true}) {
+        SCOPED_TRACE(withAudio ? "with the audio service" : "headless");
+        KeyValueStore::Shared().SetInt(Sound::kMutedKey, 1); // muted by an earlier run
+        Audio* audio =
+            withAudio ? &Sound::Install(AssetStore::Install(*engine, AssetsDir()), false) : nullptr;
+        if (audio)
+            audio->SetMuted(true); // as the executable starts it
+        GameObject& settings = Create("Settings");
+        settings.SetActive(false);
+        Button& on = Create("On", &settings).AddComponent<Button>();
+        Button& off = Create("Off", &settings).AddComponent<Button>();
+        SoundButton& sound = settings.AddComponent<SoundButton>();
+        sound.buttonOn = &on;
+        sound.buttonOff = &off;
+        settings.SetActive(true);
+        RunFrames(1);
+        EXPECT_TRUE(on.gameObject().ActiveSelf()) << "muted: the switch offers the sound back";
+        EXPECT_FALSE(off.gameObject().ActiveSelf());
+
+        on.Press();
+        EXPECT_EQ(KeyValueStore::Shared().GetInt(Sound::kMutedKey), 0);
+        EXPECT_FALSE(sound.IsMuted());
+        RunFrames(1);
+        EXPECT_TRUE(off.gameObject().ActiveSelf());
+        EXPECT_FALSE(on.gameObject().ActiveSelf());
+        off.Press();
+        EXPECT_EQ(KeyValueStore::Shared().GetInt(Sound::kMutedKey), 1);
+        EXPECT_TRUE(sound.IsMuted());
+        if (audio) {
+            EXPECT_TRUE(audio->Muted());
+            audio->SetMuted(false); // the M key
+            RunFrames(1);
+            EXPECT_TRUE(off.gameObject().ActiveSelf()) << "the halves follow a change made elsewhere";
+        }
+        Sound::Uninstall();
+    }
 }
 
 TEST_F(WidgetsTest, CountingLabelApproachesTheStoredValueExponentially) {
