@@ -19,15 +19,15 @@ SoundClip SoundClip::Decode(std::span<const uint8_t> bytes, const std::string& n
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw)
         Fail(name, SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* raw = nullptr;
     Uint32 rawLength = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &raw, &rawLength))
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &raw, &rawLength))
         Fail(name, std::string("not a readable WAV file: ") + SDL_GetError());
     std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wav(raw, &SDL_FreeWAV);
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, sampleRate) < 0)
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1, sampleRate) < 0)
         Fail(name, std::string("cannot convert its sample format: ") + SDL_GetError());
     std::vector<Uint8> buffer(static_cast<size_t>(rawLength) * static_cast<size_t>(cvt.len_mult));
     if (rawLength > 0)

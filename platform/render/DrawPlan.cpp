@@ -53,29 +53,6 @@ void DrawPlan::Build(const Camera& camera) {
     const Vector3 forward = camera.transform().Forward();
     const uint32_t mask = camera.cullingMask;
 
-    // Particle systems and trails are grouped by material across the whole camera.
-    std::vector<std::pair<const Material*, size_t>> groups;
-    auto groupItem = [&](DrawItemKind kind, const Material* mat, int queue, RendererComponent* r,
-                         float dist) {
-        for (auto& [m, index] : groups)
-            if (m == mat && transparent[index].kind == kind) {
-                DrawItem& item = transparent[index];
-                item.renderers.push_back(r);
-                item.distance = std::max(item.distance, dist);
-                return;
-            }
-        DrawItem item;
-        item.kind = kind;
-        item.material = mat;
-        item.queue = queue;
-        item.sortingOrder = r->sortingOrder;
-        item.distance = dist;
-        item.order = r->EnableOrder();
-        item.renderers.push_back(r);
-        groups.emplace_back(mat, transparent.size());
-        transparent.push_back(std::move(item));
-    };
-
     // Whether the camera sees the renderer's object; the material and queue it draws with.
     auto visible = [&](const RendererComponent* r) {
         const GameObject& go = r->gameObject();
@@ -92,6 +69,21 @@ void DrawPlan::Build(const Camera& camera) {
         item.order = r->EnableOrder();
         item.renderers.push_back(r);
         into.push_back(std::move(item));
+    };
+
+    // Particle systems and trails are grouped by material across the whole camera.
+    std::vector<std::pair<const Material*, size_t>> groups;
+    auto groupItem = [&](DrawItemKind kind, const Material* mat, int queue, RendererComponent* r,
+                         float dist) {
+        for (auto& [m, index] : groups)
+            if (m == mat && transparent[index].kind == kind) {
+                DrawItem& item = transparent[index];
+                item.renderers.push_back(r);
+                item.distance = std::max(item.distance, dist);
+                return;
+            }
+        groups.emplace_back(mat, transparent.size());
+        addItem(transparent, kind, mat, queue, r, dist);
     };
 
     for (RendererComponent* r : RendererComponent::Enabled(RendererKind::Mesh)) {
