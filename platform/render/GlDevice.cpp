@@ -567,14 +567,23 @@ void GlDevice::Clear(bool color, const Color& c, bool depth) {
         glClear(bits);
 }
 
-void GlDevice::PresentToWindow(const RenderTexture& rt, int width, int height) {
+void GlDevice::PresentToWindow(const RenderTexture& rt, const GameViewport& vp, Vector2Int drawable,
+                               const Color& bars) {
     GlTargetRes* res = TargetRes(rt, serial);
     if (!res)
         return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, res->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, res->width, res->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      res->width == width && res->height == height ? GL_NEAREST : GL_LINEAR);
+    if (!vp.Fills(drawable)) {
+        glViewport(0, 0, drawable.x, drawable.y);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        state.colorMask = 15;
+        glClearColor(bars.r, bars.g, bars.b, bars.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    const bool same = res->width == vp.width && res->height == vp.height;
+    glBlitFramebuffer(0, 0, res->width, res->height, vp.x, vp.y, vp.x + vp.width, vp.y + vp.height,
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     boundTarget = nullptr;
 }

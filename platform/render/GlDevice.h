@@ -7,6 +7,7 @@
 #include "Color32.h"
 #include "CommandContext.h"
 #include "FrameStats.h"
+#include "GameViewport.h"
 #include "Material.h"
 #include "Mesh.h"
 #include "PixelReadback.h"
@@ -82,7 +83,9 @@ public:
     void Clear(bool color, const Color& c, bool depth);
     GLuint DepthTextureOf(const RenderTexture& rt);
     void MarkDrawn(const RenderTexture& rt);
-    void PresentToWindow(const RenderTexture& rt, int width, int height);
+    // Shows the frame in the viewport of the window's drawable (of this size), the rest in the bar colour.
+    void PresentToWindow(const RenderTexture& rt, const GameViewport& viewport, Vector2Int drawable,
+                         const Color& bars);
 
     // ---- drawing --------------------------------------------------------------------------------------
     void SetGlobals(const CameraGlobals& g, const RenderTexture* depthSource);

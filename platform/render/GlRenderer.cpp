@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "DrawPlan.h"
 #include "DynamicGeometry.h"
+#include "GameViewport.h"
 #include "GlDevice.h"
 #include "Light.h"
 #include "ParticleSystem.h"
@@ -53,6 +54,19 @@ std::shared_ptr<Texture2D> GlRenderer::CaptureLastFrame() {
     std::vector<Color32> pixels;
     if (!device->ReadPixels(last.get(), 0, 0, last->Width(), last->Height(), pixels))
         return nullptr;
+    // The picture the window shows: the frame between the bars when there are bars.
+    const GameViewport& vp = lastViewport;
+    if (!vp.Fills(lastDrawable) && vp.width == last->Width() && vp.height == last->Height()) {
+        std::vector<Color32> shown(static_cast<size_t>(lastDrawable.x) * lastDrawable.y,
+                                   Color32::From(kBarColor));
+        for (int row = 0; row < vp.height && vp.y + row < lastDrawable.y; ++row)
+            std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(row) * vp.width, vp.width,
+                        shown.begin() + static_cast<ptrdiff_t>(vp.y + row) * lastDrawable.x + vp.x);
+        auto tex = std::make_shared<Texture2D>(lastDrawable.x, lastDrawable.y, TextureFormat::RGBA32, false);
+        tex->SetPixels32(shown);
+        tex->name = "Frame";
+        return tex;
+    }
     auto tex = std::make_shared<Texture2D>(last->Width(), last->Height(), TextureFormat::RGBA32, false);
     tex->SetPixels32(pixels);
     tex->name = "Frame";
@@ -64,9 +78,12 @@ void GlRenderer::Render(Engine&) {
     stats = {};
     device->BeginFrame(stats);
 
-    Vector2Int size = window.DrawableSize();
-    size.x = std::max(size.x, 1);
-    size.y = std::max(size.y, 1);
+    Vector2Int drawable = window.DrawableSize();
+    drawable.x = std::max(drawable.x, 1);
+    drawable.y = std::max(drawable.y, 1);
+    // The game is drawn in its portrait viewport of the window; the frame is the viewport's size.
+    const GameViewport viewport = GameViewport::Fit(drawable);
+    const Vector2Int size{viewport.width, viewport.height};
     // Cameras and canvases measure the screen through Screen; keep it the size of what is drawn.
     if (Screen::Width() != size.x || Screen::Height() != size.y)
         Screen::Set(size.x, size.y, window.Dpi());
@@ -115,8 +132,10 @@ void GlRenderer::Render(Engine&) {
     device->SetScissor(nullptr);
     device->MarkDrawn(*screen);
     device->SetLastFrame(screen);
+    lastViewport = viewport;
+    lastDrawable = drawable;
     if (present) {
-        device->PresentToWindow(*screen, size.x, size.y);
+        device->PresentToWindow(*screen, viewport, drawable, kBarColor);
         if (overlay)
             overlay();
         window.SwapBuffers();

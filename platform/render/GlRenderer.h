@@ -6,8 +6,12 @@
 // share a material; the render features' passes at their points (only with targets that are the camera's
 // own); the canvases drawn by that camera. Then the overlay canvases, and the frame goes to the window.
 // The last frame stays readable (CaptureLastFrame, Texture2D::ReadPixels with no active render texture).
+// The frame is the game's portrait viewport of the window (GameViewport); on a window wider than that it
+// is shown between two bars of kBarColor, and CaptureLastFrame gives the window's picture, bars included,
+// while read-back in the game (ReadPixels) sees the frame alone, in the game's screen pixels.
 
 #include "FrameRenderer.h"
+#include "GameViewport.h"
 #include "RenderPipeline.h"
 #include "RenderSurface.h"
 
@@ -22,6 +26,9 @@ class UiDrawList;
 
 class GlRenderer : public FrameRenderer {
 public:
+    // Beside the frame on a wide window: the night blue of the interface's dark panels.
+    static constexpr Color kBarColor{0.063f, 0.094f, 0.149f, 1.0f};
+
     // The window's context must be current. Throws WindowError when the GL version is too old.
     explicit GlRenderer(RenderSurface& window, RenderPipeline& pipeline = RenderPipeline::Default());
     ~GlRenderer() override;
@@ -45,6 +52,8 @@ private:
     std::shared_ptr<RenderTexture> screen;
     bool present = true;
     std::function<void()> overlay;
+    GameViewport lastViewport;
+    Vector2Int lastDrawable{0, 0};
 
     void RenderCamera(Camera& camera);
     void DrawTransparent(Camera& camera);

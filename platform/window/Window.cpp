@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "GameViewport.h"
 #include "Input.h"
 #include "Screen.h"
 
@@ -184,8 +185,11 @@ void Window::SwapBuffers() {
 
 void Window::UpdateScreen() {
     Vector2Int px = DrawableSize();
-    if (px.x > 0 && px.y > 0)
-        Screen::Set(px.x, px.y, dpi);
+    if (px.x <= 0 || px.y <= 0)
+        return;
+    // The game's screen is the portrait viewport the renderer draws it in.
+    pointer.SetViewport(GameViewport::Fit(px));
+    Screen::Set(pointer.Viewport().width, pointer.Viewport().height, dpi);
 }
 
 Vector2 Window::ToPixels(float x, float y) const {
@@ -193,6 +197,11 @@ Vector2 Window::ToPixels(float x, float y) const {
     float sx = pt.x > 0 ? static_cast<float>(px.x) / pt.x : 1.0f;
     float sy = pt.y > 0 ? static_cast<float>(px.y) / pt.y : 1.0f;
     return {x * sx, static_cast<float>(px.y) - y * sy};
+}
+
+void Window::PushPointer(const InputEvent& e) {
+    if (auto mapped = pointer.Map(e))
+        Input::Push(*mapped);
 }
 
 bool Window::PumpEvents() {
@@ -226,12 +235,12 @@ bool Window::PumpEvents() {
             if (b < 0)
                 break;
             Vector2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            Input::Push(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Down(p, b) : InputEvent::Up(p, b));
+            PushPointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Down(p, b) : InputEvent::Up(p, b));
             break;
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                Input::Push(InputEvent::Move(
+                PushPointer(InputEvent::Move(
                     ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
             break;
         case SDL_FINGERDOWN:
@@ -242,12 +251,12 @@ bool Window::PumpEvents() {
             Vector2 p{e.tfinger.x * px.x, (1.0f - e.tfinger.y) * px.y};
             if (e.type == SDL_FINGERDOWN && !pointerDown) {
                 pointerDown = true;
-                Input::Push(InputEvent::Down(p));
+                PushPointer(InputEvent::Down(p));
             } else if (e.type == SDL_FINGERUP && pointerDown) {
                 pointerDown = false;
-                Input::Push(InputEvent::Up(p));
+                PushPointer(InputEvent::Up(p));
             } else if (e.type == SDL_FINGERMOTION && pointerDown) {
-                Input::Push(InputEvent::Move(p));
+                PushPointer(InputEvent::Move(p));
             }
             break;
         }

@@ -1,14 +1,17 @@
 #pragma once
 // Window: the game's window with an OpenGL 3.3 core context (through SDL2 and libepoxy): portrait
 // 540x960 points by default, resizable, high-DPI aware (the drawable may have more pixels than points),
-// vsync on unless switched off. PumpEvents hands pointer, touch and key events to Input (positions
-// converted to drawable pixels from the bottom left) and keeps Screen's size and dpi in step with the
-// drawable; it returns false once the window was asked to close.
+// vsync on unless switched off. The game's screen is the portrait viewport of the drawable (GameViewport:
+// the whole drawable unless the window is wider than portrait, then a centred portrait part of it).
+// PumpEvents hands pointer, touch and key events to Input (positions in pixels of that viewport from its
+// bottom left; presses on the bars beside it go nowhere) and keeps Screen's size and dpi in step with the
+// viewport; it returns false once the window was asked to close.
 //
 // Without a display, Create fails with a WindowError saying why; CreateForTests tries the default video
 // driver and then SDL's offscreen driver (an EGL pbuffer, no X server needed).
 
 #include "RenderSurface.h"
+#include "ViewportPointer.h"
 
 #include <functional>
 #include <memory>
@@ -86,10 +89,12 @@ private:
     bool focused = true;
     bool minimised = false;
     bool pointerDown = false;
-    Vector2 lastPointer{0, 0};
+    ViewportPointer pointer;
 
     void UpdateScreen();
+    // Window points (from the top left) to drawable pixels (from the bottom left).
     Vector2 ToPixels(float x, float y) const;
+    void PushPointer(const InputEvent& e);
 };
 
 } // namespace ec

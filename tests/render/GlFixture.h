@@ -16,7 +16,7 @@ namespace ec::test {
 
 class GlSceneTest : public SceneTest {
 protected:
-    static constexpr int kWidth = 96;
+    static constexpr int kWidth = 90; // the game's 9:16 portrait shape: the frame is the whole window
     static constexpr int kHeight = 160;
 
     void SetUp() override {
