@@ -217,9 +217,8 @@ int RunGame(const Options& o) {
         float real = std::chrono::duration<float>(now - last).count();
         last = now;
         if (editor) {
-            if (!editor->Playing())
-                Input::Sample(Time::timeAsDouble()); // playing, the frame samples
-            editor->Frame(real);
+            if (!editor->Frame(real))
+                Input::Sample(Time::timeAsDouble()); // a game frame samples it itself
             ++editFrames;
             editSeconds += o.fixedDt > 0 ? o.fixedDt : real;
             if (Input::GetKeyDown(KeyCode::F5)) {
@@ -255,7 +254,11 @@ int RunGame(const Options& o) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(16));
                 continue;
             }
-            engine.Frame(real);
+            // The panels over the game pause, step and scale its time as they do in edit mode.
+            if (!liveEditor) // no window
+                engine.Frame(real);
+            else if (!liveEditor->Frame(real))
+                Input::Sample(Time::timeAsDouble());
             if (Input::GetKeyDown(KeyCode::Escape))
                 pause.ToggleByPlayer();
             if (audio && Input::GetKeyDown(KeyCode::M)) {

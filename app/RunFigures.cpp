@@ -1,9 +1,10 @@
 #include "RunFigures.h"
 
+#include "ProcessMemory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <sys/resource.h>
 
 namespace ec {
 
@@ -31,13 +32,6 @@ nlohmann::json RunFigures::ToJson() const {
         frameTimes.empty() ? 0.0 : static_cast<double>(drawCalls) / static_cast<double>(frameTimes.size());
     j["peakMemoryMiB"] = PeakMemoryMiB();
     return j;
-}
-
-double PeakMemoryMiB() {
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) != 0)
-        return 0;
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 } // namespace ec

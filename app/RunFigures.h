@@ -23,7 +23,4 @@ private:
     long long drawCalls = 0;
 };
 
-// The process's peak resident memory in MiB (0 where the system does not tell).
-double PeakMemoryMiB();
-
 } // namespace ec

@@ -306,12 +306,15 @@ void EditorModel::Stop() {
     Rebuild();
 }
 
-void EditorModel::Frame(float realDeltaTime) {
+bool EditorModel::Frame(float realDeltaTime) {
     if (engine.IsPlaying() && (!paused || stepPending)) {
         stepPending = false;
         engine.Frame(realDeltaTime * timeScale);
-    } else if (Renderer* renderer = engine.GetRenderer())
+        return true;
+    }
+    if (Renderer* renderer = engine.GetRenderer())
         renderer->Render(engine);
+    return false;
 }
 
 void EditorModel::Save() {

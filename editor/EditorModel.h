@@ -84,8 +84,9 @@ public:
     void Stop();
     bool Playing() const { return engine.IsPlaying(); }
     // One frame of the driver: the game's whole frame while playing (time scaled; none while paused unless
-    // a step was asked for); while editing, or paused, only the scene is drawn.
-    void Frame(float realDeltaTime);
+    // a step was asked for); while editing, or paused, only the scene is drawn. True when the game's frame
+    // ran (and so sampled the input).
+    bool Frame(float realDeltaTime);
     bool paused = false;
     float timeScale = 1;
     void StepOneFrame() { stepPending = true; }

@@ -5,6 +5,7 @@
 #include "FrameRenderer.h"
 #include "Log.h"
 #include "Picking.h"
+#include "ProcessMemory.h"
 #include "Window.h"
 
 #include <SDL.h>
@@ -368,18 +369,64 @@ void EditorUi::Stats() {
     ImGui::SetNextWindowPos({10, 560}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
     ImGui::Begin("Stats");
-    ImGui::Text("%.1f fps, game time %.2f s, frame %d", ImGui::GetIO().Framerate, engine.GetTime().time,
-                engine.GetTime().frameCount);
+    const FrameProfile& profile = engine.Profile();
+    const FrameTimes &last = profile.Last(), &smooth = profile.Smoothed();
+    if (model.Playing() && profile.Frames() > 0) {
+        ImGui::Text("Frame %.2f ms (smoothed %.2f ms), %.0f fps", last.frame, smooth.frame,
+                    ImGui::GetIO().Framerate);
+        if (ImGui::BeginTable("phases", 3, ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_RowBg)) {
+            ImGui::TableSetupColumn("phase");
+            ImGui::TableSetupColumn("last ms");
+            ImGui::TableSetupColumn("smoothed ms");
+            ImGui::TableHeadersRow();
+            auto row = [](const char* name, double a, double b) {
+                ImGui::TableNextRow();
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(name);
+                ImGui::TableNextColumn();
+                ImGui::Text("%.3f", a);
+                ImGui::TableNextColumn();
+                ImGui::Text("%.3f", b);
+            };
+            for (size_t i = 0; i < kFramePhaseCount; ++i) {
+                const auto phase = static_cast<FramePhase>(i);
+                row(FramePhaseName(phase), last[phase], smooth[phase]);
+                if (phase == FramePhase::FixedSteps)
+                    row("  physics world", last.physicsStep, smooth.physicsStep);
+            }
+            ImGui::EndTable();
+        }
+        ImGui::Text("%.0f fixed steps this frame", last.fixedSteps);
+    } else {
+        ImGui::TextDisabled("The game is not running: the frame only draws the scene");
+    }
     if (auto* renderer = dynamic_cast<FrameRenderer*>(engine.GetRenderer())) {
         const FrameStats& s = renderer->Stats();
         ImGui::Text("%d cameras, %d draw calls (+%d interface), %lld triangles", s.cameras, s.drawCalls,
                     s.uiDrawCalls, static_cast<long long>(s.triangles));
-        ImGui::Text("%d renderers drawn, %d culled, %.2f ms to draw", s.renderersDrawn, s.renderersCulled,
-                    s.cpuMilliseconds);
+        ImGui::Text("%d renderers drawn, %d culled", s.renderersDrawn, s.renderersCulled);
+        ImGui::Text("Drawing %.2f ms: present %.2f ms, these panels %.2f ms", s.cpuMilliseconds,
+                    s.presentMilliseconds, s.overlayMilliseconds);
     }
     ImGui::Text("%zu engine objects alive, %zu templates loaded", Object::LiveCount(),
                 engine.Templates().size());
+    ImGui::Text("Peak memory %.1f MiB", PeakMemoryMiB());
+    TimeSection();
     ImGui::End();
+}
+
+void EditorUi::TimeSection() {
+    if (!ImGui::CollapsingHeader("Time", ImGuiTreeNodeFlags_DefaultOpen))
+        return;
+    // Pause, step and the time scale are the toolbar's; this tells what the clock did with them.
+    const TimeState& t = engine.GetTime();
+    ImGui::Text("Game clock %.3f s, frame %d", t.time, t.frameCount);
+    ImGui::Text("Frame time %.4f s, fixed step %.3f s", t.deltaTime, t.fixedDeltaTime);
+    if (engine.FixedFrameTime() > 0)
+        ImGui::Text("Every frame advances the clock by %.4f s (the time scale does not apply)",
+                    engine.FixedFrameTime());
+    else
+        ImGui::Text("Time scale %.2f%s", model.timeScale, model.paused ? ", paused" : "");
 }
 
 void EditorUi::LogLines() {

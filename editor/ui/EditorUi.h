@@ -51,7 +51,9 @@ private:
     void Inspector();
     void ComponentFields(GameObject& go, size_t index);
     void TraceSwitches();
+    // The frame's phases, drawing, objects and memory; then the clock.
     void Stats();
+    void TimeSection();
     void LogLines();
 };
 

@@ -65,9 +65,11 @@ void Engine::Frame(float realDeltaTime) {
     RoutineScheduler& routines = Routines();
     routines.frame = time.frameCount;
     routines.gameTime = time.time;
+    profile.BeginFrame();
 
     // 1. first-frame hooks
     lifecycle.RunStarts();
+    profile.EndPhase(FramePhase::Start);
 
     // 2. fixed physics steps
     fixedAccumulator += dt;
@@ -76,8 +78,10 @@ void Engine::Frame(float realDeltaTime) {
     while (fixedAccumulator + 1e-9 >= step && steps < 8) {
         time.inFixedStep = true;
         lifecycle.RunFixedUpdate();
+        profile.BeginPhysicsStep();
         for (Scene* s : LoadedScenes())
             s->StepSystems(time.fixedDeltaTime);
+        profile.EndPhysicsStep();
         routines.ResumeFixed();
         time.inFixedStep = false;
         fixedAccumulator -= step;
@@ -85,21 +89,27 @@ void Engine::Frame(float realDeltaTime) {
     }
     if (steps == 8 && fixedAccumulator >= step)
         fixedAccumulator = 0; // a frame that long drops the backlog instead of spiralling
+    profile.EndPhase(FramePhase::FixedSteps);
 
     // 3. input
     for (auto& sample : inputSamplers)
         sample();
+    profile.EndPhase(FramePhase::Input);
 
     // 4. per-frame hooks, then routines waiting for a frame, seconds or a condition
     lifecycle.RunUpdate();
+    profile.EndPhase(FramePhase::Update);
     routines.ResumeFrame(time.time, time.frameCount);
+    profile.EndPhase(FramePhase::Routines);
 
     // 5. late per-frame hooks
     lifecycle.RunLateUpdate();
+    profile.EndPhase(FramePhase::LateUpdate);
 
     // 6. rendering
     if (renderer)
         renderer->Render(*this);
+    profile.EndPhase(FramePhase::Render);
 
     // 7. end of frame
     routines.ResumeEndOfFrame(time.frameCount);
@@ -113,6 +123,8 @@ void Engine::Frame(float realDeltaTime) {
             Log::Errorf("LoadScene({}): {}", index, e.what());
         }
     }
+    profile.EndPhase(FramePhase::EndOfFrame);
+    profile.EndFrame();
 }
 
 void Engine::RunFrames(int count, float dt) {

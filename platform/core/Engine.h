@@ -14,8 +14,10 @@
 //   7. routines waiting for the end of the frame; then objects marked for destruction are removed, and a
 //      requested scene change happens.
 // Within one kind of hook, objects run in scene load order, then instantiation order.
+// Frame measures how long each of these steps took (Profile(), FrameProfile.h).
 
 #include "ErrorRecord.h"
+#include "FrameProfile.h"
 #include "GameObject.h"
 #include "Lifecycle.h"
 #include "Scene.h"
@@ -74,6 +76,10 @@ public:
     bool IsPlaying() const { return playing; }
     void SetPlaying(bool value) { playing = value; }
 
+    // How long each phase of the last frames took (Frame measures them).
+    FrameProfile& Profile() { return profile; }
+    const FrameProfile& Profile() const { return profile; }
+
     void SetRenderer(std::unique_ptr<Renderer> r) { renderer = std::move(r); }
     Renderer* GetRenderer() const { return renderer.get(); }
     void AddInputSampler(std::function<void()> sampler) { inputSamplers.push_back(std::move(sampler)); }
@@ -122,6 +128,7 @@ private:
     float fixedFrameTime = 0;
     int targetFrameRate = 0;
     double fixedAccumulator = 0;
+    FrameProfile profile;
     bool quitRequested = false;
     bool playing = false;
     bool quitHooksCalled = false;

@@ -13,7 +13,9 @@ struct FrameStats {
     int passes = 0; // full-screen passes run
     int uiDrawCalls = 0;
     int64_t triangles = 0;
-    double cpuMilliseconds = 0; // time spent in Render, on the CPU side
+    double cpuMilliseconds = 0;     // time spent in Render, on the CPU side, the two below included
+    double presentMilliseconds = 0; // showing the frame in the window (waiting for vsync included)
+    double overlayMilliseconds = 0; // drawing the overlay over it (the editor's panels)
 };
 
 } // namespace ec

@@ -135,10 +135,19 @@ void GlRenderer::Render(Engine&) {
     lastViewport = viewport;
     lastDrawable = drawable;
     if (present) {
+        using Clock = std::chrono::steady_clock;
+        auto since = [](Clock::time_point t) {
+            return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+        };
+        const auto presenting = Clock::now();
         device->PresentToWindow(*screen, viewport, drawable, kBarColor);
-        if (overlay)
+        if (overlay) {
+            const auto drawing = Clock::now();
             overlay();
+            stats.overlayMilliseconds = since(drawing);
+        }
         window.SwapBuffers();
+        stats.presentMilliseconds = since(presenting) - stats.overlayMilliseconds;
     }
     stats.cpuMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
