@@ -6,6 +6,7 @@
 #include "EditorModel.h"
 #include "EditorUi.h"
 #include "Engine.h"
+#include "EventSystem.h"
 #include "GlRenderer.h"
 #include "Input.h"
 #include "KeyCode.h"
@@ -24,6 +25,7 @@
 #include "economy/TimeManager.h"
 #include "flow/AutoPlayer.h"
 #include "flow/RaceSummary.h"
+#include "ui/PausePanel.h"
 
 #include <atomic>
 #include <chrono>
@@ -206,6 +208,16 @@ int RunGame(const Options& o) {
         return editor ? editSeconds : engine.GetTime().time;
     };
     PauseState pause;
+    // The player's pause shows the pause panel of the scene, when it has one.
+    auto togglePause = [&pause] {
+        pause.ToggleByPlayer();
+        if (Ref<PausePanel> panel = PausePanel::Current()) {
+            if (pause.PausedByPlayer())
+                panel->Show();
+            else
+                panel->Hide();
+        }
+    };
     while (!engine.QuitRequested() && !stopSignal) {
         if (window && !window->PumpEvents())
             break;
@@ -242,10 +254,15 @@ int RunGame(const Options& o) {
                     audio->SetPaused(paused);
             }
             if (pause.Frozen()) {
-                // Only keys count: Escape resumes, Q quits; a tap on the still picture reaches nothing.
+                // Escape or the pause panel's resume button resumes, Q or its quit button quits; the
+                // pointer reaches the interface alone (the panel), none of the game.
                 Input::Sample(Time::timeAsDouble());
-                if (Input::GetKeyDown(KeyCode::Escape))
-                    pause.ToggleByPlayer();
+                Ref<PausePanel> panel = PausePanel::Current();
+                if (pause.PausedByPlayer())
+                    if (EventSystem* events = EventSystem::Current())
+                        events->Step();
+                if (Input::GetKeyDown(KeyCode::Escape) || (panel && panel->TakeResumeRequest()))
+                    togglePause();
                 else if (pause.PausedByPlayer() && Input::GetKeyDown(KeyCode::Q))
                     engine.Quit();
                 if (pause.PausedByPlayer())
@@ -260,7 +277,7 @@ int RunGame(const Options& o) {
             else if (!liveEditor->Frame(real))
                 Input::Sample(Time::timeAsDouble());
             if (Input::GetKeyDown(KeyCode::Escape))
-                pause.ToggleByPlayer();
+                togglePause();
             if (audio && Input::GetKeyDown(KeyCode::M)) {
                 audio->SetMuted(!audio->Muted());
                 values.SetInt(Sound::kMutedKey, audio->Muted() ? 1 : 0);

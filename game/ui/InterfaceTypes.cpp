@@ -13,6 +13,7 @@
 #include "ui/InverseMask.h"
 #include "ui/InvserseRawImageMask.h"
 #include "ui/PanelBase.h"
+#include "ui/PausePanel.h"
 #include "ui/RawImageToParentSize.h"
 #include "ui/SetValueWithAnim.h"
 #include "ui/SoundButton.h"
@@ -36,6 +37,7 @@ EC_DEFINE_TYPE(TargetPanelUI)
 EC_DEFINE_TYPE(UIColorInvert)
 EC_DEFINE_TYPE(UIManager)
 EC_DEFINE_TYPE(SoundButton)
+EC_DEFINE_TYPE(PausePanel)
 EC_DEFINE_TYPE(VibrationButton)
 
 namespace {
@@ -91,6 +93,7 @@ void RegisterInterfaceTypes() {
     TypeRegistry::Register<TargetPanelUI>();
     TypeRegistry::Register<UIColorInvert>();
     TypeRegistry::Register<SoundButton>();
+    TypeRegistry::Register<PausePanel>();
     TypeRegistry::Register<VibrationButton>();
     TypeRegistry::Register<UIManager>();
     UpgradeSystem::SetPanelLink(UpgradesPanelLink());

@@ -7,6 +7,7 @@
 #include "toolkit/DLog.h"
 #include "toolkit/TapSpawner.h"
 #include "ui/GenericUI.h"
+#include "ui/PausePanel.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -366,6 +367,16 @@ bool UIManager::PressLevelRewardX3() {
 
 bool UIManager::PressRestart() {
     return IsShown(levelLosePanel) && Press(levelLosePanel.levelLoseRestartButton);
+}
+
+bool UIManager::PressPauseResume() {
+    Ref<PausePanel> panel = PausePanel::Current();
+    return panel && panel->IsShown() && Press(panel->resumeButton);
+}
+
+bool UIManager::PressPauseQuit() {
+    Ref<PausePanel> panel = PausePanel::Current();
+    return panel && panel->IsShown() && Press(panel->quitButton);
 }
 
 // ---- what the interface shows ----------------------------------------------------------------------------

@@ -143,6 +143,9 @@ class UIManager : public UIManagerBase {
     bool PressLevelReward();
     bool PressLevelRewardX3();
     bool PressRestart();
+    // The pause panel's buttons (PausePanel), while the panel is up.
+    bool PressPauseResume();
+    bool PressPauseQuit();
 
     // ---- what the interface shows ------------------------------------------------------------------------
     // An icon shows a round's result, or -1 for the not-yet-played look.

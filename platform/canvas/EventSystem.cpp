@@ -92,6 +92,10 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::Update() {
+    Step();
+}
+
+void EventSystem::Step() {
     PointerSample s;
     if (!queued.empty()) {
         s = queued.front();

@@ -56,6 +56,9 @@ class EventSystem final : public Behaviour {
 
     // Processes one sample now.
     void ProcessPointer(const PointerSample& sample);
+    // The per-frame step: the next queued sample, else one from the source. The executable runs it alone
+    // while the game is paused, so the interface still takes the pointer.
+    void Step();
     // Queued samples are processed by the next per-frame steps, one per frame, instead of the source.
     void QueuePointer(const PointerSample& sample) { queued.push_back(sample); }
 

@@ -1,8 +1,14 @@
-// When the running game counts as paused: the window's focus and minimising, and the player's Escape.
+// When the running game counts as paused: the window's focus and minimising, and the player's Escape; and
+// the pause panel of the running game.
 
 #include "PauseState.h"
 
+#include "GameProcess.h"
+#include "TempFolder.h"
+
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -55,6 +61,32 @@ TEST(PauseStateTest, FocusMinimiseAndEscapeDriveThePauseHooksOncePerChange) {
         EXPECT_EQ(state.TakeChange(paused), c.hookCall) << at;
         EXPECT_EQ(paused, c.paused) << at;
         EXPECT_FALSE(state.TakeChange(paused)) << at << ": reported once";
+    }
+}
+
+TEST(PauseStateTest, ThePausePanelsButtonsResumeAndQuitTheRunningGameByPointer) {
+    // Escape at one second pauses (the clock stands still, so frames wait) and shows the panel; a tap on
+    // one of its buttons follows on the 540x960 screen: resume at y 530, quit at y 405.
+    struct Case {
+        const char* button;
+        int y;
+        int frames; // when the run ends
+    };
+    const Case cases[] = {{"resume", 530, 120}, {"quit", 405, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        TempFolder folder;
+        const std::string script = (folder / "input.json").string();
+        std::ofstream(script) << nlohmann::json::array(
+            {{{"t", 1.0}, {"type", "key"}, {"key", "Escape"}},
+             {{"t", 1.0}, {"type", "down"}, {"x", 270}, {"y", c.y}},
+             {{"t", 1.0}, {"type", "up"}, {"x", 270}, {"y", c.y}}});
+        std::vector<std::string> arguments = HeadlessRun((folder / "store.db").string(), 120);
+        arguments.insert(arguments.end(), {"--input", script, "--summary"});
+        GameRun run = RunGame(arguments, {}, 10);
+        ASSERT_TRUE(run.exited && run.status == 0) << run.Describe();
+        nlohmann::json summary = nlohmann::json::parse(run.output, nullptr, false);
+        EXPECT_EQ(summary.value("frames", -1), c.frames) << run.output;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "toolkit/TapSpawner.h"
 #include "ui/ButtonOutlook.h"
 #include "ui/GenericUI.h"
+#include "ui/PausePanel.h"
 
 namespace ec::test {
 namespace {
@@ -471,6 +472,43 @@ TEST_F(UIManagerTest, UpgradeSystemReachesTheUpgradesPanel) {
     outlook->SetOutlook(0, true);
     outlook->ChangeCurrentOutlookText(0, "1.25k");
     EXPECT_EQ(panel.amountUpgradeCostText->text, "1.25k");
+}
+
+TEST_F(UIManagerTest, PausePanelResumesAndQuitsThroughItsButtons) {
+    UIManager& ui = LoadInterface();
+    RunFrames(1);
+    Ref<PausePanel> panel = PausePanel::Current();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->IsShown()) << "hidden until the player pauses";
+    EXPECT_FALSE(ui.PressPauseResume());
+    EXPECT_FALSE(ui.PressPauseQuit());
+
+    panel->Show();
+    EXPECT_TRUE(panel->IsShown());
+    ASSERT_TRUE(ui.PressPauseResume());
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_TRUE(panel->TakeResumeRequest());
+    EXPECT_FALSE(panel->TakeResumeRequest()) << "taken once";
+    EXPECT_FALSE(engine->QuitRequested());
+
+    // By pointer, as the paused game takes it: no game frames, the event system's step alone.
+    EventSystem* events = EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    auto tap = [&](const Ref<Button>& button) {
+        auto c = button->gameObject().GetComponent<RectTransform>()->GetWorldCorners();
+        Vector2 at = (Vector2(c[0]) + Vector2(c[2])) * 0.5f;
+        events->ProcessPointer({at, true, true, false});
+        events->ProcessPointer({at, false, false, true});
+    };
+    panel->Show();
+    tap(panel->resumeButton);
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_TRUE(panel->TakeResumeRequest());
+
+    panel->Show();
+    tap(panel->quitButton);
+    EXPECT_TRUE(engine->QuitRequested());
+    EXPECT_FALSE(panel->TakeResumeRequest());
 }
 
 } // namespace
