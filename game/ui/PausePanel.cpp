@@ -8,10 +8,6 @@ Ref<PausePanel> PausePanel::Current() {
     return FindObjectOfType<PausePanel>();
 }
 
-void PausePanel::Awake() {
-    Hide();
-}
-
 void PausePanel::Show() {
     resumeRequested = false;
     if (GameObject* go = content.Get())

@@ -1,11 +1,11 @@
 #pragma once
 // PausePanel: the small window over the game while the player has paused it with Escape: "PAUSED", a
 // button that resumes and one that quits. The game's clock stands still while it is up, so it has no
-// animation: Show and Hide switch its content at once. The executable shows it on Escape and, while the
-// game is paused, hands the pointer to the interface alone; Resume hides it and leaves a request that the
-// executable takes (TakeResumeRequest) to end the pause, as Escape does; Quit asks the engine to quit, as Q
-// does. It sits on the "PausePanel" object of the interface; its buttons call OnClick_Resume and
-// OnClick_Quit through their scene data.
+// animation: Show and Hide switch its content (inactive in the scene data) on and off at once. The executable
+// shows it on Escape and, while the game is paused, hands the pointer to the interface alone; Resume hides it
+// and leaves a request that the executable takes (TakeResumeRequest) to end the pause, as Escape does; Quit
+// asks the engine to quit, as Q does. It sits on the "PausePanel" object of the interface; its buttons call
+// OnClick_Resume and OnClick_Quit through their scene data.
 
 #include "Button.h"
 #include "TypeInfo.h"
@@ -40,9 +40,6 @@ class PausePanel : public Behaviour {
     void OnClick_Quit();
     // True once after Resume was pressed.
     bool TakeResumeRequest();
-
-protected:
-    void Awake() override;
 
 private:
     bool resumeRequested = false;
