@@ -108,11 +108,13 @@ void EditorModel::Open(const std::string& path) {
 void EditorModel::Rebuild() {
     // What the last build moved to the surviving scene (managers) would otherwise be there twice.
     engine.PersistentScene().DestroyAll();
+    pick.reset(); // its holder's place may stand for another object now
     Scene& scene = engine.NewScene(scenePath);
     store.LoadSceneInto(document->Data(), scenePath, scene);
-    // The live roots stand for the file's objects one for one, unless a hook moved one away.
+    // The first live roots stand for the file's objects one for one, unless a hook moved one away; roots
+    // after them were made by the scene's own code as it loaded (the game's level) and are not in the file.
     const json& objects = document->Data()["objects"];
-    mapped = scene.Roots().size() == objects.size();
+    mapped = scene.Roots().size() >= objects.size();
     for (size_t i = 0; mapped && i < objects.size(); ++i)
         mapped = scene.Roots()[i]->name == objects[i].value("name", scene.Roots()[i]->name);
     if (selection && !ObjectAt(scene, *selection))
@@ -196,6 +198,59 @@ void EditorModel::SetField(GameObject& go, size_t componentIndex, std::string_vi
     }
     *at = value;
     Commit(fmt::format("Set {}.{} of {}", type.name, path, go.name), std::move(next.Data()));
+}
+
+void EditorModel::SetHandle(GameObject& go, size_t componentIndex, std::string_view field,
+                            GameObject& target) {
+    RequireEditing();
+    if (componentIndex >= go.Components().size())
+        throw EditError(fmt::format("'{}' has no component {}", go.Path(), componentIndex));
+    Component& c = *go.Components()[componentIndex];
+    if (!FindField(c, field).handle)
+        throw EditError(fmt::format("{}.{} is not a handle to an object", c.GetTypeInfo().name, field));
+    // Only an object of the file can be named there; the loader checks that it has what the handle takes.
+    const ObjectPath path = PathIn(target);
+    try {
+        document->Locate(path);
+    } catch (const EditError&) {
+        throw EditError(
+            fmt::format("'{}' is not in the scene file, so a handle there cannot name it", target.Path()));
+    }
+    SetField(go, componentIndex, field, target.Path());
+}
+
+void EditorModel::PickHandleFor(GameObject& go, size_t componentIndex, std::string field) {
+    RequireEditing();
+    if (componentIndex >= go.Components().size() ||
+        !FindField(*go.Components()[componentIndex], field).handle)
+        throw EditError(
+            fmt::format("'{}' has no handle '{}' in component {}", go.Path(), field, componentIndex));
+    pick = HandlePick{PathIn(go), componentIndex, std::move(field)};
+}
+
+bool EditorModel::IsPickingFor(const GameObject& go, size_t componentIndex, std::string_view field) const {
+    return pick && pick->componentIndex == componentIndex && pick->field == field &&
+           pick->holder == PathOfObject(go);
+}
+
+std::string EditorModel::PickLabel() {
+    GameObject* holder = pick ? ObjectAt(EditedScene(), pick->holder) : nullptr;
+    if (!holder)
+        return {};
+    return fmt::format("{}.{} of {}", holder->Components()[pick->componentIndex]->GetTypeInfo().name,
+                       pick->field, holder->name);
+}
+
+void EditorModel::Picked(GameObject* go) {
+    if (!pick) {
+        Select(go);
+        return;
+    }
+    const HandlePick waiting = std::move(*pick);
+    pick.reset();
+    GameObject* holder = ObjectAt(EditedScene(), waiting.holder);
+    if (go && holder)
+        SetHandle(*holder, waiting.componentIndex, waiting.field, *go);
 }
 
 void EditorModel::SetObjectKey(GameObject& go, std::string_view key, const json& value) {

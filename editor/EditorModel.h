@@ -61,6 +61,21 @@ public:
     // or "points[2].x"; the value is written as in a scene file. Component 0 is the transform (position,
     // rotation, scale).
     void SetField(GameObject& go, size_t componentIndex, std::string_view path, const nlohmann::json& value);
+    // A handle field (Ref<T>) set to `target`, an object of the file: a handle to an object takes it, a
+    // handle to a component takes its component of that type, which the object must have.
+    void SetHandle(GameObject& go, size_t componentIndex, std::string_view field, GameObject& target);
+    // ---- a handle set by a click in the 3D view
+    // The next object picked goes into this handle field instead of the selection.
+    void PickHandleFor(GameObject& go, size_t componentIndex, std::string field);
+    bool PickingHandle() const { return pick.has_value(); }
+    bool IsPickingFor(const GameObject& go, size_t componentIndex, std::string_view field) const;
+    // What the waiting pick sets, as "Type.field of object"; empty when none waits.
+    std::string PickLabel();
+    void CancelPick() { pick.reset(); }
+    // A click in the 3D view met `go` (null: nothing). It sets the handle a pick waits for, as one edit
+    // (and ends the pick, whatever the click met), or else selects `go`.
+    void Picked(GameObject* go);
+
     // One of an object's own keys: "name", "active", "tag", "layer", "position", "rotation", "scale".
     void SetObjectKey(GameObject& go, std::string_view key, const nlohmann::json& value);
     GameObject& Create(const std::string& name, GameObject* parent = nullptr);
@@ -109,10 +124,16 @@ private:
     std::string scenePath;
     std::unique_ptr<SceneDocument> document;
     std::optional<ObjectPath> selection;
+    struct HandlePick {
+        ObjectPath holder;
+        size_t componentIndex;
+        std::string field;
+    };
+    std::optional<HandlePick> pick; // dropped whenever the scene is built again
     std::vector<Step> undo, redo;
     bool dirty = false;
     bool stepPending = false;
-    bool mapped = false; // the live roots stand for the document's objects one for one
+    bool mapped = false; // the first live roots stand for the document's objects one for one
 
     ObjectPath PathIn(const GameObject& go);
     // Builds the scene from `next`; on failure builds the current document again and throws EditError.

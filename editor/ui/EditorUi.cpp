@@ -3,6 +3,7 @@
 #include "AnimationCurve.h"
 #include "Camera.h"
 #include "FrameRenderer.h"
+#include "GameViewport.h"
 #include "Log.h"
 #include "Picking.h"
 #include "ProcessMemory.h"
@@ -71,7 +72,15 @@ bool EditorUi::HandleEvent(const SDL_Event& e) {
     const ImGuiIO& io = ImGui::GetIO();
     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse &&
         !model.Playing()) {
-        PickAt(e.button.x, e.button.y);
+        GameObject* under = ObjectUnder(e.button.x, e.button.y);
+        Later([this, under = under ? std::optional(PathOfObject(*under)) : std::nullopt,
+               scene = under ? under->GetScene() : nullptr] {
+            model.Picked(under ? ObjectAt(*scene, *under) : nullptr);
+        });
+        return true;
+    }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && model.PickingHandle()) {
+        model.CancelPick();
         return true;
     }
     switch (e.type) {
@@ -89,22 +98,22 @@ bool EditorUi::HandleEvent(const SDL_Event& e) {
     }
 }
 
-void EditorUi::PickAt(int x, int y) {
+GameObject* EditorUi::ObjectUnder(int x, int y) {
     Camera* camera = Camera::main();
     if (!camera)
-        return;
-    // Window points from the top left to drawable pixels from the bottom left, as the cameras take them.
+        return nullptr;
+    // Window points from the top left to drawable pixels from the bottom left, then to the game's viewport,
+    // as the cameras take them.
     int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
     SDL_GetWindowSize(window.Handle(), &pointsW, &pointsH);
     SDL_GL_GetDrawableSize(window.Handle(), &pixelsW, &pixelsH);
     const float sx = pointsW > 0 ? static_cast<float>(pixelsW) / pointsW : 1;
     const float sy = pointsH > 0 ? static_cast<float>(pixelsH) / pointsH : 1;
-    Ray ray = camera->ScreenPointToRay({x * sx, pixelsH - y * sy, 0});
-    try {
-        model.Select(PickObject(engine, ray));
-    } catch (const EditError& e) {
-        message = e.what(); // an object that moved to the surviving scene
-    }
+    const GameViewport viewport = GameViewport::Fit({pixelsW, pixelsH});
+    const Vector2 p = viewport.FromDrawable({x * sx, pixelsH - y * sy});
+    if (!viewport.Contains(p))
+        return nullptr; // on a bar beside the game
+    return PickObject(engine, camera->ScreenPointToRay({p.x, p.y, 0}));
 }
 
 void EditorUi::Later(std::function<void()> edit) {
@@ -172,6 +181,9 @@ void EditorUi::Toolbar() {
     }
     ImGui::Text("%s  frame %d  %.0f fps", model.ScenePath().c_str(), engine.GetTime().frameCount,
                 ImGui::GetIO().Framerate);
+    if (model.PickingHandle())
+        ImGui::TextColored({1, 0.7f, 0.2f, 1}, "Click an object in the 3D view for %s (Escape cancels)",
+                           model.PickLabel().c_str());
     if (!message.empty())
         ImGui::TextColored({1, 0.4f, 0.4f, 1}, "%s", message.c_str());
     ImGui::End();
@@ -332,13 +344,18 @@ void EditorUi::ComponentFields(GameObject& go, size_t index) {
             if (auto* targetComponent = dynamic_cast<Component*>(target))
                 targetObject = &targetComponent->gameObject();
             std::string shown = targetObject ? targetObject->Path() : std::string("(none)");
+            if (!playing) {
+                HandlePickButton(go, index, field);
+                ImGui::SameLine(0, ImGui::GetStyle().ItemInnerSpacing.x);
+                ImGui::SetNextItemWidth(ImGui::CalcItemWidth() - ImGui::GetItemRectSize().x -
+                                        ImGui::GetStyle().ItemInnerSpacing.x);
+            }
             ImGui::InputText(label, &shown, ImGuiInputTextFlags_ReadOnly);
             if (!playing && ImGui::BeginDragDropTarget()) {
                 if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload("EC_OBJECT")) {
                     GameObject* dropped = *static_cast<GameObject* const*>(p->Data);
-                    Later([this, &go, index, field, path = dropped->Path()] {
-                        model.SetField(go, index, field, path);
-                    });
+                    Later(
+                        [this, &go, index, field, dropped] { model.SetHandle(go, index, field, *dropped); });
                 }
                 ImGui::EndDragDropTarget();
             }
@@ -353,6 +370,20 @@ void EditorUi::ComponentFields(GameObject& go, size_t index) {
             if (ImGui::Button(m.name.c_str()))
                 Later([this, &c, name = m.name] { model.Call(c, name); });
     ImGui::PopID();
+}
+
+void EditorUi::HandlePickButton(GameObject& go, size_t index, const std::string& field) {
+    if (!model.IsPickingFor(go, index, field)) {
+        if (ImGui::SmallButton("Pick"))
+            Later([this, &go, index, field] { model.PickHandleFor(go, index, field); });
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("Set it to the object you click next in the 3D view");
+        return;
+    }
+    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.85f, 0.55f, 0.1f, 1));
+    if (ImGui::SmallButton("Pick"))
+        model.CancelPick();
+    ImGui::PopStyleColor();
 }
 
 void EditorUi::TraceSwitches() {

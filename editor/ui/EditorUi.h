@@ -43,13 +43,15 @@ private:
     std::shared_ptr<RecentLines> log;
 
     void Later(std::function<void()> edit);
-    // Selects what the main camera sees under a window point (a click in the 3D view).
-    void PickAt(int x, int y);
+    // The drawn object the main camera sees under a window point (a click in the 3D view), or null.
+    GameObject* ObjectUnder(int x, int y);
     void Toolbar();
     void Hierarchy();
     void ObjectNode(GameObject& go);
     void Inspector();
     void ComponentFields(GameObject& go, size_t index);
+    // "Pick" beside a handle field: the next click in the 3D view sets it; lit while it waits.
+    void HandlePickButton(GameObject& go, size_t index, const std::string& field);
     void TraceSwitches();
     // The frame's phases, drawing, objects and memory; then the clock.
     void Stats();
