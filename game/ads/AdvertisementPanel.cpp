@@ -34,6 +34,13 @@ Text& Label(GameObject& go, const std::string& text, int size) {
     return label;
 }
 
+// Panels in creation order. The automatic player asks for the current one every frame: a search of every
+// object of the scenes would cost more than the rest of the frame together.
+std::vector<Ref<AdvertisementPanel>>& Panels() {
+    static std::vector<Ref<AdvertisementPanel>> panels;
+    return panels;
+}
+
 } // namespace
 
 AdvertisementPanel& AdvertisementPanel::Open(const std::string& kind, std::function<void()> closed) {
@@ -73,7 +80,18 @@ AdvertisementPanel& AdvertisementPanel::Open(const std::string& kind, std::funct
 }
 
 Ref<AdvertisementPanel> AdvertisementPanel::Current() {
-    return FindObjectOfType<AdvertisementPanel>();
+    auto& panels = Panels();
+    std::erase_if(panels, [](const Ref<AdvertisementPanel>& p) { return !p; });
+    // What a search of the loaded scenes would find: a panel on an active object that is not going away.
+    for (const auto& p : panels)
+        if (const GameObject& go = p->gameObject();
+            go.ActiveInHierarchy() && go.GetScene() && go.GetComponent<AdvertisementPanel>() == p.Get())
+            return p;
+    return {};
+}
+
+void AdvertisementPanel::Awake() {
+    Panels().emplace_back(this);
 }
 
 bool AdvertisementPanel::PressClose() {

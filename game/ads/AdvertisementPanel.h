@@ -32,6 +32,7 @@ class AdvertisementPanel : public Behaviour {
     bool PressClose();
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:

@@ -99,12 +99,30 @@ private:
 // ---- templates
 // ----------------------------------------------------------------------------------------------
 
+namespace detail {
+// The component as a T, or null. A type with its own type information is recognised by walking the chain of
+// registered bases (a few pointer comparisons); interfaces such as the pointer handlers go through
+// dynamic_cast, which compares type names and costs far more on every object a look-up passes.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (DeclaresTypeInfo<T>) {
+        const TypeInfo* want = &TypeOf<T>();
+        for (const TypeInfo* t = &c->GetTypeInfo(); t; t = t->base)
+            if (t == want)
+                return static_cast<T*>(c);
+        return nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+} // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     if constexpr (std::is_same_v<T, Transform>)
         return transformComponent;
     for (const auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying)
+        if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->destroying)
             return t;
     return nullptr;
 }
@@ -112,7 +130,7 @@ T* GameObject::GetComponent() const {
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying)
+        if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->destroying)
             out.push_back(t);
 }
 

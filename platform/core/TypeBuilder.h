@@ -163,12 +163,6 @@ concept HasStaticDebug = requires {
 // A base class declared with EC_COMPONENT has its own built type information; a class template used as a
 // base (SingletonBehaviour<T>) has none of its own and is built here, once per instantiation.
 template <class U>
-concept DeclaresTypeInfo = requires {
-    typename U::ReflectedType;
-}
-&&std::is_same_v<typename U::ReflectedType, U>;
-
-template <class U>
 const TypeInfo& BaseTypeOf() {
     if constexpr (DeclaresTypeInfo<U>) {
         return U::StaticTypeInfo();
@@ -180,6 +174,8 @@ const TypeInfo& BaseTypeOf() {
 
 template <class T>
 TypeInfo TypeInfoBuilder<T>::Build() {
+    // The chain of bases is what GetComponent<T> and TypeInfo::IsA follow instead of dynamic_cast.
+    static_assert(std::is_base_of_v<typename T::Super, T>, "EC_COMPONENT names a class that is not a base");
     TypeInfo info;
     info.name = T::kTypeName;
     if constexpr (!std::is_same_v<typename T::Super, Component> &&

@@ -64,6 +64,13 @@ const TypeInfo& TypeOf() {
     return T::StaticTypeInfo();
 }
 
+// Whether U declares its own type information with EC_COMPONENT (a class that inherits it does not).
+template <class U>
+concept DeclaresTypeInfo = requires {
+    typename U::ReflectedType;
+}
+&&std::is_same_v<typename U::ReflectedType, U>;
+
 class TypeRegistry {
 public:
     template <class T>

@@ -194,6 +194,36 @@ TEST_F(LifecycleTest, ComponentLookupsInChildrenAndParents) {
     EXPECT_EQ(root.GetComponentInChildren<Holder>(true), &hb);
 }
 
+// A component type of its own below Holder, an interface beside a type, and a subclass declaring nothing.
+class FastHolder : public Holder {
+    EC_COMPONENT(FastHolder, Holder)
+};
+struct IProbe {
+    virtual ~IProbe() = default;
+};
+class Probed : public Behaviour, public IProbe {
+    EC_COMPONENT(Probed, Behaviour)
+};
+class PlainHolder : public Holder {};
+
+TEST_F(LifecycleTest, ComponentLookupsByTypeFollowTheTypesBases) {
+    GameObject& go = Create("Go");
+    auto& plain = go.AddComponent<Holder>();
+    auto& fast = go.AddComponent<FastHolder>();
+    auto& probed = go.AddComponent<Probed>();
+    auto& unreflected = go.AddComponent<PlainHolder>();
+    EXPECT_EQ(go.GetComponent<Holder>(), &plain);
+    EXPECT_EQ(go.GetComponent<FastHolder>(), &fast) << "a base is not its subclass";
+    EXPECT_EQ(go.GetComponent<IProbe>(), static_cast<IProbe*>(&probed));
+    EXPECT_EQ(go.GetComponent<Probed>(), &probed);
+    EXPECT_EQ(go.GetComponent<PlainHolder>(), &unreflected) << "a class that inherits its type information";
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(go.GetComponents<Holder>(), (std::vector<Holder*>{&plain, &fast, &unreflected}));
+    EXPECT_EQ(go.GetComponents<Behaviour>().size(), 4u);
+    DestroyImmediate(&plain);
+    EXPECT_EQ(go.GetComponent<Holder>(), &fast);
+}
+
 TEST_F(LifecycleTest, FrameTimeIsClampedUnlessFixed) {
     engine->SetFixedFrameTime(0);
     engine->Frame(5.0f);
@@ -237,6 +267,8 @@ TEST_F(LifecycleTest, MethodsAreCalledByName) {
 
 EC_DEFINE_TYPE(RoutineStarter)
 EC_DEFINE_TYPE(SpawnInUpdate)
+EC_DEFINE_TYPE(FastHolder)
+EC_DEFINE_TYPE(Probed)
 
 } // namespace
 } // namespace ec::test

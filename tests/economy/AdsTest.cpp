@@ -94,6 +94,24 @@ TEST_F(AdsTimerTest, TheDemoServiceShowsTheRequestedInterstitialAndAnswersTheClo
     EXPECT_TRUE(AdvertisementPanel::Current());
 }
 
+class AdsPanelTest : public EconomyTest {};
+
+TEST_F(AdsPanelTest, TheCurrentPanelIsTheFirstLiveOneOnAnActiveObject) {
+    AdvertisementPanel& first = AdvertisementPanel::Open("interstitial", [] {});
+    EXPECT_EQ(AdvertisementPanel::Current().Get(), &first);
+    first.gameObject().SetActive(false);
+    EXPECT_FALSE(AdvertisementPanel::Current()) << "a hidden panel is not on screen";
+    AdvertisementPanel& second = AdvertisementPanel::Open("rewarded", [] {});
+    EXPECT_EQ(AdvertisementPanel::Current().Get(), &second);
+    first.gameObject().SetActive(true);
+    EXPECT_EQ(AdvertisementPanel::Current().Get(), &first) << "the earlier one, as in scene order";
+    Destroy(&first.gameObject());
+    RunFrames(1);
+    EXPECT_EQ(AdvertisementPanel::Current().Get(), &second);
+    DestroyImmediate(&second);
+    EXPECT_FALSE(AdvertisementPanel::Current());
+}
+
 class ShowAdsTest : public EconomyTest {};
 
 TEST_F(ShowAdsTest, WithTheDemoServiceAdvertisementsAreReadyAndAnsweredOnce) {
