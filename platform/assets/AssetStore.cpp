@@ -103,6 +103,9 @@ public:
         auto asset = (*loader)(value, *this);
         if (!asset)
             Fail("the asset description was refused");
+        // A loader may hand out a shared asset (a built-in mesh) that already knows its description.
+        if (asset->path.empty() && asset->description.empty())
+            asset->description = value.dump();
         return asset;
     }
 
@@ -526,6 +529,13 @@ GameObject& AssetStore::LoadTemplate(const std::string& relativePath) {
         loading.pop_back();
         throw;
     }
+}
+
+const std::string* AssetStore::TemplateFile(const GameObject& root) const {
+    for (const auto& [file, t] : templates)
+        if (t == &root)
+            return &file;
+    return nullptr;
 }
 
 std::shared_ptr<Asset> AssetStore::LoadAsset(std::type_index type, const std::string& relativePath) {

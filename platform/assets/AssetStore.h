@@ -76,6 +76,8 @@ public:
     void LoadSceneInto(const nlohmann::json& data, const std::string& fileName, Scene& into);
     GameObject& LoadTemplate(const std::string& relativePath);
     GameObject& LoadTemplateFrom(const nlohmann::json& data, const std::string& fileName);
+    // The file a loaded template came from, or null for an object that is not a template's root.
+    const std::string* TemplateFile(const GameObject& root) const;
 
     std::shared_ptr<Asset> LoadAsset(std::type_index type, const std::string& relativePath);
     template <class T>

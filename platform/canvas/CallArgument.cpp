@@ -24,4 +24,19 @@ void ReadField(const FieldJson& field, CallArgument& out, LoadContext& ctx) {
         ctx.Fail("expected an argument (true/false, a number or text), got " + JsonTypeName(j));
 }
 
+void WriteField(const CallArgument& in, FieldJsonOut& out, WriteContext&) {
+    // A number with a fraction stays one (2.0, not 2), or it would read back as an integer.
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                out.value = nullptr;
+            else if constexpr (std::is_same_v<V, float>)
+                out.value = detail::ShortestDouble(v);
+            else
+                out.value = v;
+        },
+        in.value);
+}
+
 } // namespace ec

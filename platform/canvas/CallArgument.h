@@ -15,5 +15,6 @@ struct CallArgument {
 };
 
 void ReadField(const FieldJson& j, CallArgument& out, LoadContext& ctx);
+void WriteField(const CallArgument& in, FieldJsonOut& out, WriteContext& ctx);
 
 } // namespace ec

@@ -27,4 +27,8 @@ void ReadPersistentCalls(const FieldJson& field, std::vector<PersistentCall>& ca
     calls = std::move(list.persistentCalls);
 }
 
+void WritePersistentCalls(const std::vector<PersistentCall>& calls, FieldJsonOut& out, WriteContext& ctx) {
+    out.value = FieldIO<std::vector<PersistentCall>>::Write(calls, ctx);
+}
+
 } // namespace ec

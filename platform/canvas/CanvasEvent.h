@@ -106,6 +106,12 @@ template <class... Args>
 void ReadField(const FieldJson& j, CanvasEvent<Args...>& out, LoadContext& ctx) {
     ReadPersistentCalls(j, out.persistentCalls, ctx);
 }
+// Written as the list of calls.
+void WritePersistentCalls(const std::vector<PersistentCall>& calls, FieldJsonOut& out, WriteContext& ctx);
+template <class... Args>
+void WriteField(const CanvasEvent<Args...>& in, FieldJsonOut& out, WriteContext& ctx) {
+    WritePersistentCalls(in.persistentCalls, out, ctx);
+}
 
 // A button's click.
 using ClickEvent = CanvasEvent<>;

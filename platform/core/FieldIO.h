@@ -6,13 +6,21 @@
 // type by declaring, in the header of the type, a reader that takes the opaque FieldJson (FieldTraits.h)
 //     void ReadField(const FieldJson& j, MinMaxFloat& out, LoadContext& ctx);
 // and defining it in a .cpp that includes this header. Only .cpp files include this header.
+//
+// Writing is the inverse: FieldIO<T>::Write(field, ctx) gives the JSON that Read takes back as the same
+// value, in the forms the data files use (numbers as their shortest decimals, colours as "#RRGGBB" where
+// they are whole bytes, rotations as Euler degrees, enumerations by name where they have names, objects as
+// the file's paths through WriteContext). A type with its own ReadField declares the matching
+//     void WriteField(const MinMaxFloat& in, FieldJsonOut& out, WriteContext& ctx);
 
 #include "AnimationCurve.h"
 #include "FieldTraits.h"
 #include "LoadContext.h"
 #include "Math.h"
+#include "WriteContext.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
@@ -40,14 +48,25 @@ struct FieldJson {
     const nlohmann::json& value;
 };
 
+// Field values are written in the order of the Reflect lists, which ordered_json keeps.
+struct FieldJsonOut {
+    nlohmann::ordered_json& value;
+};
+
 template <class T>
 concept HasReadField = requires(const FieldJson& j, T& out, LoadContext& ctx) {
     ReadField(j, out, ctx);
 };
 
 template <class T>
+concept HasWriteField = requires(const T& in, FieldJsonOut& out, WriteContext& ctx) {
+    WriteField(in, out, ctx);
+};
+
+template <class T>
 struct FieldIO {
     static void Read(const nlohmann::json& j, T& out, LoadContext& ctx);
+    static nlohmann::ordered_json Write(const T& in, WriteContext& ctx);
 };
 
 namespace detail {
@@ -266,6 +285,186 @@ void ReadRecord(const nlohmann::json& j, T& out, LoadContext& ctx) {
     FieldNameVisitor names;
     out.Reflect(names);
     v.CheckAllUsed(names.names);
+}
+
+// ---- writing
+// ------------------------------------------------------------------------------------------------
+
+namespace detail {
+// The double with the shortest decimal form that reads back as this float.
+inline double ShortestDouble(float value) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    double shortest = 0;
+    std::from_chars(text, end, shortest);
+    return shortest;
+}
+inline double ShortestDouble(double value) {
+    return value;
+}
+
+// A number as the data files write it: whole numbers without a fraction, others as the shortest decimal
+// that reads back as the same value (0.1f is written 0.1, not 0.10000000149011612).
+template <class F>
+nlohmann::ordered_json NumberJson(F value, WriteContext& ctx) {
+    if constexpr (std::is_integral_v<F>) {
+        if constexpr (std::is_signed_v<F>)
+            return static_cast<long long>(value);
+        else
+            return static_cast<unsigned long long>(value);
+    } else {
+        if (!std::isfinite(value))
+            ctx.Fail(fmt::format("{} is not a finite number", value));
+        if (value == std::trunc(value) && std::fabs(value) < 9.0e15)
+            return static_cast<long long>(value);
+        return ShortestDouble(value);
+    }
+}
+
+inline nlohmann::ordered_json FloatsJson(std::initializer_list<float> values, WriteContext& ctx) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (float v : values)
+        out.push_back(NumberJson(v, ctx));
+    return out;
+}
+
+// "#RRGGBB" (or "#RRGGBBAA") when every channel is a whole byte, as colours read from that form are.
+inline bool ColorHex(const Color& c, std::string& out) {
+    int bytes[4];
+    const float channels[4] = {c.r, c.g, c.b, c.a};
+    for (int i = 0; i < 4; ++i) {
+        float scaled = channels[i] * 255.0f;
+        if (!(scaled >= 0 && scaled <= 255))
+            return false;
+        bytes[i] = static_cast<int>(std::lround(scaled));
+        if (static_cast<float>(bytes[i]) / 255.0f != channels[i])
+            return false;
+    }
+    out = bytes[3] == 255 ? fmt::format("#{:02X}{:02X}{:02X}", bytes[0], bytes[1], bytes[2])
+                          : fmt::format("#{:02X}{:02X}{:02X}{:02X}", bytes[0], bytes[1], bytes[2], bytes[3]);
+    return true;
+}
+
+// Euler degrees in [0, 360), rounded to a ten-thousandth of a degree so that a turn read from whole
+// degrees is written as those degrees again.
+inline nlohmann::ordered_json EulerJson(const Quaternion& q, WriteContext& ctx) {
+    Vector3 e = Quat::ToEuler(q);
+    auto tidy = [](float degrees) {
+        float r = std::round(degrees * 1e4f) / 1e4f;
+        return r >= 360.0f || r == 0.0f ? 0.0f : r;
+    };
+    return FloatsJson({tidy(e.x), tidy(e.y), tidy(e.z)}, ctx);
+}
+} // namespace detail
+
+template <class T>
+void WriteRecord(const T& in, nlohmann::ordered_json& out, WriteContext& ctx);
+
+template <class T>
+nlohmann::ordered_json FieldIO<T>::Write(const T& in, WriteContext& ctx) {
+    using ojson = nlohmann::ordered_json;
+    // The value kinds come first: a type with its own writer may convert from one of them (MinMaxFloat
+    // from a float), which would otherwise take that kind's values too.
+    if constexpr (std::is_same_v<T, bool>) {
+        return in;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return detail::NumberJson(in, ctx);
+    } else if constexpr (std::is_enum_v<T>) {
+        const auto value = static_cast<long long>(in);
+        if constexpr (HasEnumNames<T>) {
+            for (auto& [v, name] : EnumNames<T>::values)
+                if (v == value)
+                    return name;
+        }
+        return value;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return in;
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        return detail::FloatsJson({in.x, in.y}, ctx);
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        return detail::FloatsJson({in.x, in.y, in.z}, ctx);
+    } else if constexpr (std::is_same_v<T, Vector4>) {
+        return detail::FloatsJson({in.x, in.y, in.z, in.w}, ctx);
+    } else if constexpr (std::is_same_v<T, Vector2Int>) {
+        return ojson::array({in.x, in.y});
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        return detail::EulerJson(in, ctx);
+    } else if constexpr (std::is_same_v<T, Color>) {
+        std::string hex;
+        if (detail::ColorHex(in, hex))
+            return hex;
+        return detail::FloatsJson({in.r, in.g, in.b, in.a}, ctx);
+    } else if constexpr (std::is_same_v<T, Rect>) {
+        return detail::FloatsJson({in.x, in.y, in.width, in.height}, ctx);
+    } else if constexpr (std::is_same_v<T, AnimationCurve>) {
+        ojson keys = ojson::array();
+        for (const Keyframe& k : in.Keys())
+            keys.push_back(detail::FloatsJson({k.time, k.value, k.inTangent, k.outTangent}, ctx));
+        return ojson{{"keys", std::move(keys)}};
+    } else if constexpr (IsRef<T>::value) {
+        using Target = typename T::Target;
+        Target* target = in.Get();
+        if (!target)
+            return nullptr;
+        GameObject* go = nullptr;
+        if constexpr (std::is_base_of_v<GameObject, Target>)
+            go = target;
+        else
+            go = &target->gameObject();
+        ojson path = ctx.ObjectReference(go);
+        // The scene format names an object; the reference reads back as its first component of the type.
+        if (ReferenceTargetAs<Target>(go) != target)
+            ctx.Fail(fmt::format("the reference is to a later {} of {}, which the scene format cannot name",
+                                 TypeNameOf<Target>(), path.dump()));
+        return path;
+    } else if constexpr (IsAssetPtr<T>::value) {
+        if (!in)
+            return nullptr;
+        return ctx.AssetReference(*in);
+    } else if constexpr (IsVector<T>::value) {
+        ojson out = ojson::array();
+        for (size_t i = 0; i < in.size(); ++i) {
+            FieldScope scope(ctx.fieldPath, fmt::format("[{}]", i));
+            out.push_back(FieldIO<typename T::value_type>::Write(in[i], ctx));
+        }
+        return out;
+    } else if constexpr (HasWriteField<T>) {
+        ojson out;
+        FieldJsonOut o{out};
+        WriteField(in, o, ctx);
+        return out;
+    } else if constexpr (Reflectable<T>) {
+        ojson out = ojson::object();
+        WriteRecord(in, out, ctx);
+        return out;
+    } else {
+        static_assert(sizeof(T) == 0, "no FieldIO for this field type: specialise ec::FieldIO<T>");
+    }
+}
+
+// Writes each reflected field under its name, in the order of the Reflect list.
+class JsonWriteVisitor {
+public:
+    JsonWriteVisitor(nlohmann::ordered_json& o, WriteContext& c) : obj(o), ctx(c) {}
+
+    template <class F>
+    void Field(const char* name, F& field) {
+        FieldScope scope(ctx.fieldPath, name);
+        obj[name] = FieldIO<F>::Write(field, ctx);
+    }
+    template <class M>
+    void Method(const char*, M) {}
+
+private:
+    nlohmann::ordered_json& obj;
+    WriteContext& ctx;
+};
+
+template <class T>
+void WriteRecord(const T& in, nlohmann::ordered_json& out, WriteContext& ctx) {
+    JsonWriteVisitor v(out, ctx);
+    // Reflect lists are not const; writing only reads the fields.
+    const_cast<T&>(in).Reflect(v);
 }
 
 } // namespace ec

@@ -26,6 +26,12 @@ class LoadContext;
 // rules.
 struct FieldJson;
 
+// The other way: a JSON value a field writer fills, for a type with its own reader,
+//     void WriteField(const MinMaxFloat& in, FieldJsonOut& out, WriteContext& ctx); // defined in a .cpp
+// which writes what its ReadField reads back as the same value.
+struct FieldJsonOut;
+class WriteContext;
+
 // Names of an enumeration's values for scene data, e.g.
 //   template <> struct EnumNames<Mode> { static constexpr std::array<std::pair<int, const char*>, 2>
 //   values{{...}}; };

@@ -34,16 +34,19 @@ public:
     std::vector<std::string> fieldPath;
 };
 
-// Keeps the field path for error messages while one field is read.
+// Keeps the field path for error messages while one field is read (or written: WriteContext.h).
 class FieldScope {
 public:
-    FieldScope(LoadContext& c, std::string name) : ctx(c) { ctx.fieldPath.push_back(std::move(name)); }
-    ~FieldScope() { ctx.fieldPath.pop_back(); }
+    FieldScope(std::vector<std::string>& fieldPath, std::string name) : path(fieldPath) {
+        path.push_back(std::move(name));
+    }
+    FieldScope(LoadContext& c, std::string name) : FieldScope(c.fieldPath, std::move(name)) {}
+    ~FieldScope() { path.pop_back(); }
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;
 
 private:
-    LoadContext& ctx;
+    std::vector<std::string>& path;
 };
 
 } // namespace ec

@@ -194,6 +194,11 @@ TypeInfo TypeInfoBuilder<T>::Build() {
         ReflectAll(self, names);
         v.CheckAllUsed(names.names);
     };
+    info.write = [](const Component& c, FieldJsonOut& fields, WriteContext& ctx) {
+        JsonWriteVisitor v(fields.value, ctx);
+        // Reflect lists are not const; writing only reads the fields.
+        ReflectAll(const_cast<T&>(static_cast<const T&>(c)), v);
+    };
     info.copyFields = [](Component& dst, const Component& src) {
         CopyVisitor v(&static_cast<const T&>(src), &static_cast<T&>(dst));
         ReflectAll(static_cast<T&>(dst), v);

@@ -7,9 +7,9 @@
 //     }
 //
 // Base classes' lists are walked first, automatically. TypeOf<T>() is the TypeInfo with the functions
-// generated from that list: create, read from scene data, copy fields, walk handles (to re-point them in
-// clones), walk every field (for tools), and the named operations. TypeRegistry maps the type names used in
-// scene data to their TypeInfo; each module registers its types in one function.
+// generated from that list: create, read from scene data, write back to scene data, copy fields, walk
+// handles (to re-point them in clones), walk every field (for tools), and the named operations. TypeRegistry
+// maps the type names used in scene data to their TypeInfo; each module registers its types in one function.
 //
 // This header carries no JSON: the functions are generated once per type, in the .cpp of its module that
 // writes EC_DEFINE_TYPE(Type) (TypeBuilder.h). Editing a component header then rebuilds what includes it,
@@ -45,6 +45,9 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     std::unique_ptr<Component> (*create)() = nullptr; // null for abstract types
     void (*read)(Component&, const FieldJson& fields, LoadContext&) = nullptr;
+    // Every reflected field as scene data ({"speed": 2, ...}, bases' fields first), which read takes back
+    // as the same values. Throws SceneWriteError for a value the scene format cannot hold.
+    void (*write)(const Component&, FieldJsonOut& fields, WriteContext&) = nullptr;
     void (*copyFields)(Component& dst, const Component& src) = nullptr;
     void (*walkRefs)(Component&, const std::function<void(RefBase&)>&) = nullptr;
     void (*walkFields)(Component&, const FieldWalkFn&) = nullptr;

@@ -107,9 +107,12 @@ std::shared_ptr<Mesh> Mesh::Builtin(std::string_view n) {
 
 std::shared_ptr<Mesh> Mesh::Builtin(PrimitiveType type) {
     static std::shared_ptr<Mesh> cache[6];
+    static const char* const names[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
     auto& slot = cache[static_cast<int>(type)];
-    if (!slot)
+    if (!slot) {
         slot = CreatePrimitive(type);
+        slot->description = nlohmann::json{{"builtin", names[static_cast<int>(type)]}}.dump();
+    }
     return slot;
 }
 

@@ -16,4 +16,12 @@ void ReadField(const FieldJson& field, MinMaxColor& out, LoadContext& ctx) {
     }
 }
 
+void WriteField(const MinMaxColor& in, FieldJsonOut& out, WriteContext& ctx) {
+    if (in.min == in.max)
+        out.value = FieldIO<Color>::Write(in.min, ctx);
+    else
+        out.value = nlohmann::ordered_json::array(
+            {FieldIO<Color>::Write(in.min, ctx), FieldIO<Color>::Write(in.max, ctx)});
+}
+
 } // namespace ec

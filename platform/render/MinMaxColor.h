@@ -19,5 +19,6 @@ struct MinMaxColor {
 };
 
 void ReadField(const FieldJson& j, MinMaxColor& out, LoadContext& ctx);
+void WriteField(const MinMaxColor& in, FieldJsonOut& out, WriteContext& ctx);
 
 } // namespace ec

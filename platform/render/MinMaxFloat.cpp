@@ -16,4 +16,9 @@ void ReadField(const FieldJson& field, MinMaxFloat& out, LoadContext& ctx) {
     }
 }
 
+void WriteField(const MinMaxFloat& in, FieldJsonOut& out, WriteContext& ctx) {
+    out.value = in.min == in.max ? FieldIO<float>::Write(in.min, ctx)
+                                 : FieldIO<Vector2>::Write({in.min, in.max}, ctx);
+}
+
 } // namespace ec

@@ -21,5 +21,6 @@ struct MinMaxFloat {
 
 // Scene data: a number or [min, max].
 void ReadField(const FieldJson& j, MinMaxFloat& out, LoadContext& ctx);
+void WriteField(const MinMaxFloat& in, FieldJsonOut& out, WriteContext& ctx);
 
 } // namespace ec

@@ -36,6 +36,7 @@ std::shared_ptr<Material> RendererComponent::DefaultMaterial() const {
         if (auto shader = Shader::Find("Edgecart/Lit")) {
             lit = std::make_shared<Material>(shader);
             lit->name = "Default-Material";
+            lit->description = R"({"shader": "Edgecart/Lit", "name": "Default-Material"})";
         }
     static const auto bare = std::make_shared<Material>(std::shared_ptr<Shader>());
     return lit ? lit : bare;

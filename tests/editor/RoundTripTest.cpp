@@ -1,5 +1,5 @@
 // Every scene and template of the game's data folder, saved by the editor without changes, builds the
-// same tree again.
+// same tree again; every registered component type, written as scene data, reads back as the same fields.
 
 #include "AllTypes.h"
 #include "AssetStore.h"
@@ -9,6 +9,7 @@
 #include "Physics.h"
 #include "PublisherSdk.h"
 #include "Random.h"
+#include "SceneFieldWriter.h"
 #include "SceneSummary.h"
 #include "SceneTest.h"
 #include "Screen.h"
@@ -69,6 +70,34 @@ protected:
     TempFolder folder;
 };
 
+TEST_F(RoundTripTest, EveryComponentTypeWrittenAndReadBackWritesTheSameFields) {
+    size_t written = 0;
+    for (const TypeInfo* type : TypeRegistry::All()) {
+        if (!type->create)
+            continue;
+        SCOPED_TRACE(type->name);
+        std::unique_ptr<Component> fresh = type->create();
+        const auto first = SceneFieldWriter(AssetStore::Get(), "types.json", nullptr).Write(*fresh);
+        // On an inactive object, so that no creation hook runs.
+        json entry = json(first);
+        entry["component"] = type->name;
+        const json file = {{"objects", {{{"name", "Probe"}, {"active", false}, {"components", {entry}}}}}};
+        Scene& scene = engine->NewScene("types.json");
+        try {
+            AssetStore::Get().LoadSceneInto(file, "types.json", scene);
+        } catch (const SceneLoadError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        const Component* again = scene.Roots().front()->GetComponent(*type);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(SceneFieldWriter(AssetStore::Get(), "types.json", &scene).Write(*again).dump(),
+                  first.dump());
+        ++written;
+    }
+    EXPECT_GT(written, 100u);
+}
+
 TEST_F(RoundTripTest, EveryTemplateSavedUnchangedBuildsTheSameTree) {
     auto templates = DataFiles(false);
     EXPECT_GT(templates.size(), 20u);
@@ -97,6 +126,16 @@ TEST_F(RoundTripTest, EverySceneSavedUnchangedBuildsTheSameScene) {
         EditorModel model(*engine, AssetStore::Get());
         model.Open(path);
         const auto opened = SummaryOf(model.EditedScene());
+        // Every live component can be written back as this file's data.
+        SceneFieldWriter writer(AssetStore::Get(), path, &model.EditedScene());
+        model.EditedScene().ForEachObject([&](GameObject& go) {
+            for (const auto& c : go.Components())
+                try {
+                    writer.Write(*c);
+                } catch (const SceneWriteError& e) {
+                    ADD_FAILURE() << go.Path() << ": " << e.what();
+                }
+        });
         const std::string saved = "roundtrip/" + path;
         AssetStore::Get().AddVirtualFile(saved, json::parse(SceneFileText(model.Document())));
         EXPECT_EQ(AssetStore::Get().ReadJson(saved), AssetStore::Get().ReadJson(path));
