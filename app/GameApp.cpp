@@ -155,6 +155,14 @@ int RunGame(const Options& o) {
         if (!o.edit.empty()) {
             editor = std::make_unique<EditorModel>(engine, store);
             editor->Open(o.edit);
+            if (!o.select.empty()) {
+                GameObject* chosen = GameObject::Find(o.select);
+                if (!chosen || chosen->GetScene() != &editor->EditedScene()) {
+                    Log::Errorf("edgecart: --select: no object at '{}' in {}", o.select, o.edit);
+                    return 2;
+                }
+                editor->Select(chosen);
+            }
         } else if (o.scene.empty())
             engine.LoadSceneNow(0);
         else
@@ -290,6 +298,12 @@ int RunGame(const Options& o) {
             if (spent < frameBudget())
                 std::this_thread::sleep_for(frameBudget() - spent);
         }
+    }
+    // The editor's panels are drawn over the window after the frame: their screenshot draws once more and
+    // keeps the window's picture.
+    if (!o.screenshot.empty() && editorUi && editorUi->visible) {
+        glRenderer->CaptureWindowOnNextPresent();
+        glRenderer->Render(engine);
     }
     engine.Quit();
     Sound::Uninstall();

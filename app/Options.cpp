@@ -52,11 +52,12 @@ std::string Usage() {
   --scene FILE       open this scene file of the assets folder instead of the game scene
   --edit FILE        open this scene file in edit mode: drawn, none of the game running; F5 plays a copy
                      of it and stops again
+  --select PATH      with --edit: select the object at this path (e.g. "RaceManagers/LevelManager")
   --store PATH       the file of stored values (default: the user's data folder, or $EDGECART_STORE)
   --time-server URL  the server whose "date" header gives network time (or $EDGECART_TIME_SERVER)
   --clock-offset S   run with the device clock S seconds ahead (negative: behind), within 100 years
   --input FILE       play scripted pointer events from a JSON file: [{"t": s, "type": "down", "x": .., "y": ..}]
-  --screenshot FILE  write the last drawn frame as a PNG file at exit
+  --screenshot FILE  write the last drawn frame as a PNG file at exit (the editor's panels with it)
   --no-vsync         do not wait for the display's refresh
   --window WxH       the window's size in points, e.g. 720x1280 (default 540x960)
   --autoplay         a built-in player taps, brakes and takes the offered reward or restart
@@ -127,6 +128,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.edit = value();
             if (o.edit.empty())
                 fail("--edit needs a file path");
+        } else if (a == "--select") {
+            o.select = value();
+            if (o.select.empty())
+                fail("--select needs an object path");
         } else if (a == "--store") {
             o.store = value();
             if (o.store.empty())
@@ -180,6 +185,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (!o.edit.empty() && !o.scene.empty())
         fail("--edit and --scene each open a scene; give one of them");
+    if (!o.select.empty() && o.edit.empty())
+        fail("--select chooses an object of the scene --edit opens; give --edit too");
     return o;
 }
 

@@ -22,6 +22,7 @@ struct Options {
     std::string assets;
     std::string scene;                 // a scene file under assets/ instead of the game's first scene
     std::string edit;                  // a scene file under assets/ opened in the editor, not playing
+    std::string select;                // with edit: the path of the object selected when it opens
     std::string store;                 // the key-value store file
     std::string timeServer;            // the web server whose "date" header gives network time
     std::optional<double> clockOffset; // seconds the device clock is set ahead (or behind)

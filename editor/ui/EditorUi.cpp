@@ -4,6 +4,7 @@
 #include "Camera.h"
 #include "FrameRenderer.h"
 #include "GameViewport.h"
+#include "GlRenderer.h"
 #include "Log.h"
 #include "Picking.h"
 #include "ProcessMemory.h"
@@ -116,11 +117,23 @@ GameObject* EditorUi::ObjectUnder(int x, int y) {
     return PickObject(engine, camera->ScreenPointToRay({p.x, p.y, 0}));
 }
 
+void EditorUi::FirstPlace(bool right, float top, ImVec2 size) {
+    constexpr float kMargin = 10;
+    const float width = size.x > 0 ? size.x : kColumnWidth;
+    const float x = right ? std::max(kMargin, ImGui::GetIO().DisplaySize.x - width - kMargin) : kMargin;
+    ImGui::SetNextWindowPos({x, top}, ImGuiCond_FirstUseEver);
+    if (size.y > 0)
+        ImGui::SetNextWindowSize(size, ImGuiCond_FirstUseEver);
+}
+
 void EditorUi::Later(std::function<void()> edit) {
     pending.push_back(std::move(edit));
 }
 
 void EditorUi::Draw() {
+    // While editing, every panel of the game's interface would show at once over the 3D view.
+    if (auto* gl = dynamic_cast<GlRenderer*>(engine.GetRenderer()))
+        gl->SetDrawScreenCanvases(model.Playing() || showInterface);
     if (!visible)
         return;
     ImGui_ImplOpenGL3_NewFrame();
@@ -149,7 +162,7 @@ void EditorUi::Draw() {
 }
 
 void EditorUi::Toolbar() {
-    ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
+    FirstPlace(false, 10, {kColumnWidth, 0});
     ImGui::Begin("Editor");
     if (model.Playing()) {
         if (model.HasDocument()) {
@@ -178,6 +191,10 @@ void EditorUi::Toolbar() {
         if (ImGui::Button("Redo"))
             Later([this] { model.Redo(); });
         ImGui::EndDisabled();
+        ImGui::SameLine();
+        ImGui::Checkbox("Interface", &showInterface);
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("Draw the game's screen interface while editing (all its panels at once)");
     }
     ImGui::Text("%s  frame %d  %.0f fps", model.ScenePath().c_str(), engine.GetTime().frameCount,
                 ImGui::GetIO().Framerate);
@@ -190,8 +207,7 @@ void EditorUi::Toolbar() {
 }
 
 void EditorUi::Hierarchy() {
-    ImGui::SetNextWindowPos({10, 120}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({260, 400}, ImGuiCond_FirstUseEver);
+    FirstPlace(false, 130, {kColumnWidth, ImGui::GetIO().DisplaySize.y * 0.5f});
     ImGui::Begin("Hierarchy");
     ImGui::InputText("Search", &search);
     for (Scene* scene : engine.LoadedScenes()) {
@@ -259,8 +275,7 @@ void EditorUi::ObjectNode(GameObject& go) {
 }
 
 void EditorUi::Inspector() {
-    ImGui::SetNextWindowPos({470, 10}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({320, 500}, ImGuiCond_FirstUseEver);
+    FirstPlace(true, 10, {kColumnWidth, ImGui::GetIO().DisplaySize.y * 0.55f});
     ImGui::Begin("Inspector");
     GameObject* go = model.Selected();
     if (!go) {
@@ -268,6 +283,7 @@ void EditorUi::Inspector() {
         ImGui::End();
         return;
     }
+    ImGui::PushItemWidth(-150); // room for the field names beside their widgets
     std::string name = go->name;
     if (ImGui::InputText("Name", &name, ImGuiInputTextFlags_EnterReturnsTrue) && !model.Playing())
         Later([this, go, name] { model.SetObjectKey(*go, "name", name); });
@@ -281,6 +297,7 @@ void EditorUi::Inspector() {
     }
     for (size_t i = 0; i < go->Components().size(); ++i)
         ComponentFields(*go, i);
+    ImGui::PopItemWidth();
     ImGui::End();
 }
 
@@ -387,7 +404,7 @@ void EditorUi::HandlePickButton(GameObject& go, size_t index, const std::string&
 }
 
 void EditorUi::TraceSwitches() {
-    ImGui::SetNextWindowPos({10, 530}, ImGuiCond_FirstUseEver);
+    FirstPlace(false, ImGui::GetIO().DisplaySize.y * 0.5f + 140, {0, 0});
     ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
     ImGui::Begin("Trace switches");
     for (const TypeInfo* t : TypeRegistry::All())
@@ -397,13 +414,14 @@ void EditorUi::TraceSwitches() {
 }
 
 void EditorUi::Stats() {
-    ImGui::SetNextWindowPos({10, 560}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+    const float height = ImGui::GetIO().DisplaySize.y;
+    FirstPlace(true, height * 0.55f + 20, {kColumnWidth, height * 0.45f - 30});
     ImGui::Begin("Stats");
+    // The frame being drawn is not over yet: the figures are those of the frame before.
     const FrameProfile& profile = engine.Profile();
     const FrameTimes &last = profile.Last(), &smooth = profile.Smoothed();
     if (model.Playing() && profile.Frames() > 0) {
-        ImGui::Text("Frame %.2f ms (smoothed %.2f ms), %.0f fps", last.frame, smooth.frame,
+        ImGui::Text("Frame %.2f ms (smoothed %.2f), %.0f fps", last.frame, smooth.frame,
                     ImGui::GetIO().Framerate);
         if (ImGui::BeginTable("phases", 3, ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_RowBg)) {
             ImGui::TableSetupColumn("phase");
@@ -427,20 +445,21 @@ void EditorUi::Stats() {
             }
             ImGui::EndTable();
         }
-        ImGui::Text("%.0f fixed steps this frame", last.fixedSteps);
+        ImGui::Text("%.0f fixed steps in that frame", last.fixedSteps);
     } else {
-        ImGui::TextDisabled("The game is not running: the frame only draws the scene");
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
+        ImGui::TextWrapped("Editing: no game frames run, the scene is only drawn");
+        ImGui::PopStyleColor();
     }
-    if (auto* renderer = dynamic_cast<FrameRenderer*>(engine.GetRenderer())) {
-        const FrameStats& s = renderer->Stats();
-        ImGui::Text("%d cameras, %d draw calls (+%d interface), %lld triangles", s.cameras, s.drawCalls,
-                    s.uiDrawCalls, static_cast<long long>(s.triangles));
-        ImGui::Text("%d renderers drawn, %d culled", s.renderersDrawn, s.renderersCulled);
-        ImGui::Text("Drawing %.2f ms: present %.2f ms, these panels %.2f ms", s.cpuMilliseconds,
-                    s.presentMilliseconds, s.overlayMilliseconds);
+    if (auto* renderer = dynamic_cast<GlRenderer*>(engine.GetRenderer())) {
+        const FrameStats& s = renderer->PreviousStats();
+        ImGui::Text("Draw calls %d (+%d interface), cameras %d", s.drawCalls, s.uiDrawCalls, s.cameras);
+        ImGui::Text("Triangles %lld; renderers %d drawn, %d culled", static_cast<long long>(s.triangles),
+                    s.renderersDrawn, s.renderersCulled);
+        ImGui::Text("Drawing %.2f ms: present %.2f, panels %.2f", s.cpuMilliseconds, s.presentMilliseconds,
+                    s.overlayMilliseconds);
     }
-    ImGui::Text("%zu engine objects alive, %zu templates loaded", Object::LiveCount(),
-                engine.Templates().size());
+    ImGui::Text("Objects alive %zu, templates %zu", Object::LiveCount(), engine.Templates().size());
     ImGui::Text("Peak memory %.1f MiB", PeakMemoryMiB());
     TimeSection();
     ImGui::End();
@@ -454,15 +473,15 @@ void EditorUi::TimeSection() {
     ImGui::Text("Game clock %.3f s, frame %d", t.time, t.frameCount);
     ImGui::Text("Frame time %.4f s, fixed step %.3f s", t.deltaTime, t.fixedDeltaTime);
     if (engine.FixedFrameTime() > 0)
-        ImGui::Text("Every frame advances the clock by %.4f s (the time scale does not apply)",
-                    engine.FixedFrameTime());
+        ImGui::TextWrapped("Every frame advances the clock by %.4f s (the time scale does not apply)",
+                           engine.FixedFrameTime());
     else
         ImGui::Text("Time scale %.2f%s", model.timeScale, model.paused ? ", paused" : "");
 }
 
 void EditorUi::LogLines() {
-    ImGui::SetNextWindowPos({10, 590}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({600, 200}, ImGuiCond_FirstUseEver);
+    const float top = ImGui::GetIO().DisplaySize.y * 0.5f + 170;
+    FirstPlace(false, top, {kColumnWidth, std::max(100.0f, ImGui::GetIO().DisplaySize.y - top - 10)});
     ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
     ImGui::Begin("Log");
     log->ForEach([](const LogLine& line) {

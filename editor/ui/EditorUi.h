@@ -1,8 +1,10 @@
 #pragma once
 // EditorUi: the editor's panels drawn with Dear ImGui over the game's window: the toolbar (play, stop,
-// pause, step, save, undo, redo), the hierarchy, the inspector of the selected object, the trace switches,
-// the stats and the latest log lines. The panels only draw the model; edits the model refuses show their
-// message in the toolbar. Edits are made after the panels are drawn, as one may build the scene again.
+// pause, step, time scale, save, undo, redo), the hierarchy, the inspector of the selected object, the
+// trace switches, the stats (the engine's frame phases, drawing, objects, memory, the clock) and the
+// latest log lines. A click in the 3D view selects, or sets the handle a "Pick" waits for. The panels only
+// draw the model; edits the model refuses show their message in the toolbar. Edits are made after the
+// panels are drawn, as one may build the scene again.
 
 #include "EditorModel.h"
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 union SDL_Event;
+struct ImVec2;
 
 namespace ec {
 
@@ -27,6 +30,8 @@ public:
     EditorUi& operator=(const EditorUi&) = delete;
 
     bool visible = true;
+    // Whether the game's screen canvases are drawn while editing (they always are while it plays).
+    bool showInterface = false;
     // True when the panels take the event (the pointer is over them, or a text field has the keyboard).
     bool HandleEvent(const SDL_Event& e);
     // Draws the panels into the window's framebuffer, then makes the edits they asked for.
@@ -43,6 +48,10 @@ private:
     std::shared_ptr<RecentLines> log;
 
     void Later(std::function<void()> edit);
+    // The next panel's first place: in a column at the left or right side of the window (where a wide
+    // window has its bars beside the game's portrait view), `top` pixels down, of this size (0: its own).
+    static constexpr float kColumnWidth = 350;
+    static void FirstPlace(bool right, float top, ImVec2 size);
     // The drawn object the main camera sees under a window point (a click in the 3D view), or null.
     GameObject* ObjectUnder(int x, int y);
     void Toolbar();

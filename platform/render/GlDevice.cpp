@@ -1004,6 +1004,20 @@ bool GlDevice::ReadPixels(const RenderTexture* rt, int x, int y, int w, int h, s
     return true;
 }
 
+bool GlDevice::ReadWindowPixels(Vector2Int size, std::vector<Color32>& out) {
+    if (size.x <= 0 || size.y <= 0)
+        return false;
+    out.assign(static_cast<size_t>(size.x) * size.y, Color32(0, 0, 0, 0));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    if (boundTarget)
+        if (GlTargetRes* b = TargetRes(*boundTarget, serial))
+            glBindFramebuffer(GL_FRAMEBUFFER, b->fbo);
+    return true;
+}
+
 Vector2Int GlDevice::FrameSize() const {
     if (!lastFrame)
         return {0, 0};

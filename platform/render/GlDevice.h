@@ -113,6 +113,8 @@ public:
 
     // ---- PixelReadback --------------------------------------------------------------------------------
     bool ReadPixels(const RenderTexture* rt, int x, int y, int w, int h, std::vector<Color32>& out) override;
+    // The window's back buffer as drawn so far (before the swap), rows from the bottom.
+    bool ReadWindowPixels(Vector2Int size, std::vector<Color32>& out);
     Vector2Int FrameSize() const override;
     void SetLastFrame(std::shared_ptr<RenderTexture> rt) { lastFrame = std::move(rt); }
     const std::shared_ptr<RenderTexture>& LastFrame() const { return lastFrame; }

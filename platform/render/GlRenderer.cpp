@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 namespace ec {
 
@@ -48,6 +49,8 @@ void GlRenderer::Finish() {
 }
 
 std::shared_ptr<Texture2D> GlRenderer::CaptureLastFrame() {
+    if (windowPicture)
+        return windowPicture;
     const auto& last = device->LastFrame();
     if (!last)
         return nullptr;
@@ -75,7 +78,8 @@ std::shared_ptr<Texture2D> GlRenderer::CaptureLastFrame() {
 
 void GlRenderer::Render(Engine&) {
     auto start = std::chrono::steady_clock::now();
-    stats = {};
+    previousStats = std::exchange(stats, {});
+    windowPicture.reset();
     device->BeginFrame(stats);
 
     Vector2Int drawable = window.DrawableSize();
@@ -113,7 +117,7 @@ void GlRenderer::Render(Engine&) {
         RenderCamera(*cam);
     }
 
-    auto overlays = frame->ui.Overlays();
+    auto overlays = drawScreenCanvases ? frame->ui.Overlays() : std::vector<const UiCanvasDraw*>{};
     if (!overlays.empty()) {
         device->BindTarget(*screen);
         CameraGlobals g;
@@ -145,6 +149,16 @@ void GlRenderer::Render(Engine&) {
             const auto drawing = Clock::now();
             overlay();
             stats.overlayMilliseconds = since(drawing);
+        }
+        if (captureWindow) {
+            captureWindow = false;
+            std::vector<Color32> pixels;
+            if (device->ReadWindowPixels(drawable, pixels)) {
+                windowPicture =
+                    std::make_shared<Texture2D>(drawable.x, drawable.y, TextureFormat::RGBA32, false);
+                windowPicture->SetPixels32(pixels);
+                windowPicture->name = "Window";
+            }
         }
         window.SwapBuffers();
         stats.presentMilliseconds = since(presenting) - stats.overlayMilliseconds;

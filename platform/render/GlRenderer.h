@@ -38,8 +38,18 @@ public:
     // Show the frame in the window after drawing it (on by default; off for off-screen benchmarks).
     void SetPresent(bool on) { present = on; }
     // Draws over the presented frame, into the window's own framebuffer, before the buffers swap (the
-    // editor's panels); it is not part of the frame a screenshot keeps.
+    // editor's panels); it is not part of the frame a screenshot keeps, unless asked for below.
     void SetOverlay(std::function<void()> draw) { overlay = std::move(draw); }
+    // The next presented frame keeps the window's picture with the overlay drawn on it: CaptureLastFrame
+    // (and so a screenshot) gives that picture until another frame is drawn.
+    void CaptureWindowOnNextPresent() { captureWindow = true; }
+    // Whether the canvases drawn over the screen (overlay mode) are drawn; on by default. The editor hides
+    // them while editing, when every panel of the game's interface would show at once over the 3D view.
+    void SetDrawScreenCanvases(bool on) { drawScreenCanvases = on; }
+    bool DrawsScreenCanvases() const { return drawScreenCanvases; }
+    // The statistics of the frame before the last one begun: complete, where Stats() of the frame being
+    // drawn is not yet (the overlay is drawn inside Render).
+    const FrameStats& PreviousStats() const { return previousStats; }
     // Waits until the GPU has finished the submitted work (benchmarks).
     void Finish();
 
@@ -51,7 +61,11 @@ private:
     std::unique_ptr<Frame> frame;
     std::shared_ptr<RenderTexture> screen;
     bool present = true;
+    bool drawScreenCanvases = true;
+    bool captureWindow = false;
     std::function<void()> overlay;
+    std::shared_ptr<Texture2D> windowPicture; // the last frame's, when it was asked for
+    FrameStats previousStats;
     GameViewport lastViewport;
     Vector2Int lastDrawable{0, 0};
 

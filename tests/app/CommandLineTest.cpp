@@ -35,6 +35,8 @@ TEST(CommandLineTest, ValuesOutOfRangeExitWithStatusTwoAndSayWhy) {
         {{"--edit", ""}, "--edit needs a file path"},
         {{"--edit", "scenes/Traffic.json", "--scene", "scenes/Arena.json"},
          "--edit and --scene each open a scene; give one of them"},
+        {{"--select", "Sun"}, "--select chooses an object of the scene --edit opens; give --edit too"},
+        {{"--edit", "scenes/Traffic.json", "--select", ""}, "--select needs an object path"},
         {{"--assets", ""}, "--assets needs a folder"},
         {{"--seed"}, "option --seed needs a value"},
         {{"--ads", "unity"}, "--ads needs demo or none, got 'unity'"},
@@ -108,6 +110,12 @@ TEST(CommandLineTest, EditModeDrawsTheSceneAndRunsNoneOfTheGame) {
         EXPECT_EQ(summary.value("seconds", -1.0), 0) << run.output;
         EXPECT_EQ(summary.value("errors", -1), 0) << run.Describe();
     }
+    GameRun unknown =
+        RunGame({"--headless", "--frames", "1", "--edit", "scenes/Traffic.json", "--select", "Nowhere/Car"});
+    EXPECT_TRUE(unknown.exited && unknown.status == 2) << unknown.Describe();
+    EXPECT_NE(unknown.errors.find("--select: no object at 'Nowhere/Car' in scenes/Traffic.json"),
+              std::string::npos)
+        << unknown.Describe();
     GameRun missing = RunGame({"--headless", "--frames", "1", "--edit", "scenes/Nowhere.json"});
     EXPECT_TRUE(missing.exited && missing.status == 1) << missing.Describe();
     EXPECT_NE(missing.errors.find("scenes/Nowhere.json"), std::string::npos) << missing.Describe();
