@@ -12,6 +12,7 @@
 #include "ui/ImageToParentSize.h"
 #include "ui/InverseMask.h"
 #include "ui/InvserseRawImageMask.h"
+#include "ui/LevelText.h"
 #include "ui/PanelBase.h"
 #include "ui/PausePanel.h"
 #include "ui/RawImageToParentSize.h"
@@ -38,6 +39,7 @@ EC_DEFINE_TYPE(UIColorInvert)
 EC_DEFINE_TYPE(UIManager)
 EC_DEFINE_TYPE(SoundButton)
 EC_DEFINE_TYPE(PausePanel)
+EC_DEFINE_TYPE(LevelText)
 EC_DEFINE_TYPE(VibrationButton)
 
 namespace {
@@ -94,6 +96,7 @@ void RegisterInterfaceTypes() {
     TypeRegistry::Register<UIColorInvert>();
     TypeRegistry::Register<SoundButton>();
     TypeRegistry::Register<PausePanel>();
+    TypeRegistry::Register<LevelText>();
     TypeRegistry::Register<VibrationButton>();
     TypeRegistry::Register<UIManager>();
     UpgradeSystem::SetPanelLink(UpgradesPanelLink());
