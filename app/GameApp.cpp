@@ -22,9 +22,11 @@
 #include "Window.h"
 #include "ads/DemoAdProvider.h"
 #include "camera/AtmosphericFogRenderFeature.h"
+#include "economy/MainData.h"
 #include "economy/TimeManager.h"
 #include "flow/AutoPlayer.h"
 #include "flow/RaceSummary.h"
+#include "flow/RoundLog.h"
 #include "ui/PausePanel.h"
 
 #include <atomic>
@@ -105,6 +107,9 @@ int RunGame(const Options& o) {
                     values.Path().string());
         return 1;
     }
+    // The game reads the stored level number when it starts.
+    if (o.level)
+        values.SetInt(MainData::currentLevelKey, *o.level - 1);
     AssetStore& store = AssetStore::Install(engine, assets);
     RegisterAllTypes();
     if (o.demoAds)
@@ -185,8 +190,17 @@ int RunGame(const Options& o) {
         glRenderer->SetOverlay([&editorUi] { editorUi->Draw(); });
     }
 
-    if (o.autoplay)
-        AutoPlayer::Install(o.seedGiven ? o.seed : 1);
+    if (o.autoplay) {
+        const uint64_t seed = o.seedGiven ? o.seed : 1;
+        std::string ignored; // the options checked the profile
+        if (o.skill.empty())
+            AutoPlayer::Install(seed);
+        else
+            AutoPlayer::Install(seed, *PlayerProfile::Parse(o.skill, ignored));
+    }
+    Ref<RoundLog> roundLog;
+    if (o.matches && !editor)
+        roundLog = &RoundLog::Install();
     // Sound plays in a window only: headless runs open no audio device. The stored choice of M is kept
     // under a key of the executable's own; --mute silences one run without changing it.
     Audio* audio = nullptr;
@@ -232,6 +246,8 @@ int RunGame(const Options& o) {
         if (o.frames && framesSoFar() >= *o.frames)
             break;
         if (o.seconds && secondsSoFar() >= *o.seconds - 1e-9)
+            break;
+        if (roundLog && roundLog->MatchesEnded() >= *o.matches)
             break;
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
@@ -321,6 +337,8 @@ int RunGame(const Options& o) {
         summary["frames"] = engine.GetTime().frameCount;
         summary["seconds"] = engine.GetTime().time;
         FillRaceSummary(summary);
+        if (roundLog)
+            FillRoundLog(summary, *roundLog);
         summary["errors"] = engine.Errors().Count();
         summary["performance"] = figures.ToJson();
         std::printf("%s\n", summary.dump(2).c_str());

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "flow/PlayerProfile.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -61,6 +63,11 @@ std::string Usage() {
   --no-vsync         do not wait for the display's refresh
   --window WxH       the window's size in points, e.g. 720x1280 (default 540x960)
   --autoplay         a built-in player taps, brakes and takes the offered reward or restart
+  --skill NAME       the built-in player plays as a model of a person: novice, median or expert, with
+                     changes if wanted, e.g. median,tap=8,timing=0.05 (keys tap, reaction, timing,
+                     margin, letgo); implies --autoplay
+  --level N          start at level N (1 is the first), stored as the current level before the game starts
+  --matches N        quit once N matches have ended; the summary then lists every round
   --mute             play without sound this run (M toggles the sound and keeps the choice)
   --ads KIND         the advertising service: demo (default, a stand-in panel) or none
   --help             print this text
@@ -168,6 +175,24 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--skill") {
+            o.skill = value();
+            std::string why;
+            if (!PlayerProfile::Parse(o.skill, why))
+                fail("--skill: " + why);
+            o.autoplay = true;
+        } else if (a == "--level") {
+            std::string v = value();
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1)
+                fail("--level needs a level number from 1, got '" + v + "'");
+            o.level = n;
+        } else if (a == "--matches") {
+            std::string v = value();
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1)
+                fail("--matches needs a whole number of matches from 1, got '" + v + "'");
+            o.matches = n;
         } else if (a == "--no-vsync") {
             o.noVsync = true;
         } else if (a == "--window") {

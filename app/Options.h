@@ -31,9 +31,12 @@ struct Options {
     bool noVsync = false;
     int windowWidth = 0; // the window's size in points; 0 keeps the default
     int windowHeight = 0;
-    bool autoplay = false; // the built-in player plays the player's side
-    bool demoAds = true;   // the stand-in advertising service; false leaves advertisements unanswered
-    bool mute = false;     // no sound this run, whatever the stored setting says
+    bool autoplay = false;      // the built-in player plays the player's side
+    std::string skill;          // the autoplayer plays as this named model of a person
+    std::optional<int> level;   // the level to start at, counted from 1 as the screen shows it
+    std::optional<int> matches; // quit once this many matches have ended
+    bool demoAds = true;        // the stand-in advertising service; false leaves advertisements unanswered
+    bool mute = false;          // no sound this run, whatever the stored setting says
     std::string error;
 };
 

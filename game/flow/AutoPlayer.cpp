@@ -10,6 +10,7 @@
 #include "race/PlayerCartController.h"
 #include "ui/UIManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ec {
@@ -39,9 +40,22 @@ AutoPlayer& AutoPlayer::Install(uint64_t seed, float skill) {
     return player;
 }
 
+AutoPlayer& AutoPlayer::Install(uint64_t seed, const PlayerProfile& profile) {
+    AutoPlayer& player = Install(seed);
+    player.profile = profile;
+    return player;
+}
+
 float AutoPlayer::Uniform(float lo, float hi) {
     double unit = static_cast<double>(NextBits(rngState) >> 11) * (1.0 / 9007199254740992.0);
     return lo + static_cast<float>(unit) * (hi - lo);
+}
+
+float AutoPlayer::Normal(float spread) {
+    // Box-Muller over two of the player's own draws.
+    const float u = Uniform(1e-7f, 1.0f);
+    const float v = Uniform(0.0f, 1.0f);
+    return spread * std::sqrt(-2.0f * std::log(u)) * std::cos(6.2831853f * v);
 }
 
 void AutoPlayer::Start() {
@@ -70,12 +84,18 @@ float AutoPlayer::HoldDistance(const Level& level, float speed) {
 }
 
 void AutoPlayer::NewRound() {
-    const float s = Mathf::Clamp01(skill);
-    judgementError = Uniform(-0.35f, 0.35f) * (1.0f - s);
-    margin = Mathf::Lerp(5.0f, 0.4f, s) * Uniform(0.6f, 1.4f);
+    if (profile) {
+        judgementError = 0;
+        margin = profile->margin * Uniform(0.6f, 1.4f);
+    } else {
+        const float s = Mathf::Clamp01(skill);
+        judgementError = Uniform(-0.35f, 0.35f) * (1.0f - s);
+        margin = Mathf::Lerp(5.0f, 0.4f, s) * Uniform(0.6f, 1.4f);
+    }
     brakeCommitted = false;
     pressAt = -1;
     reholdAt = -1;
+    letGoAt = -1;
 }
 
 void AutoPlayer::HandleButtons(double now) {
@@ -127,8 +147,12 @@ void AutoPlayer::Accelerate(double now) {
         return;
     Press();
     releaseAt = now + Uniform(0.04f, 0.09f);
-    const float interval = Mathf::Lerp(0.3f, 0.14f, Mathf::Clamp01(skill));
-    nextTapAt = now + interval * Uniform(0.8f, 1.35f);
+    if (profile) {
+        nextTapAt = now + Uniform(0.8f, 1.2f) / profile->tapRate;
+    } else {
+        const float interval = Mathf::Lerp(0.3f, 0.14f, Mathf::Clamp01(skill));
+        nextTapAt = now + interval * Uniform(0.8f, 1.35f);
+    }
     ++taps;
 }
 
@@ -139,11 +163,14 @@ void AutoPlayer::Brake(double now, Level& level) {
         float travel = HoldDistance(level, speed) * (1.0f + judgementError);
         if (level.isDriftingMinigame)
             travel *= kDriftingTravel;
+        // A person judges where the cart will be when their press lands: it keeps its speed until then.
+        const float ahead = profile ? speed * profile->reactionTime : 0.0f;
         const float stopDistance =
-            Vec3::Distance(cart.transform().Position(), level.FallTransform().Position()) - travel;
+            Vec3::Distance(cart.transform().Position(), level.FallTransform().Position()) - ahead - travel;
         if (stopDistance <= edgeClearance + margin) {
             brakeCommitted = true;
-            pressAt = now + Uniform(0.0f, 0.15f) * (1.0f - Mathf::Clamp01(skill));
+            pressAt = now + (profile ? std::max(0.0f, profile->reactionTime + Normal(profile->timingError))
+                                     : Uniform(0.0f, 0.15f) * (1.0f - Mathf::Clamp01(skill)));
         }
         return;
     }
@@ -156,10 +183,20 @@ void AutoPlayer::Brake(double now, Level& level) {
         }
         return;
     }
-    // On a drifting level the cart tips over at full drift: let go in time, and again at once when the next
-    // press drifts the same way.
+    // On a drifting level the cart tips over at full drift.
     const float drift = std::fabs(cart.CartAnimator().CurrentDrift);
-    if (level.isDriftingMinigame && drift >= kDriftLetGo && drift > lastDrift) {
+    if (level.isDriftingMinigame && profile) {
+        // Seeing the drift grow, a person lets go about when it reaches their mark, and presses again a
+        // reaction time later.
+        if (letGoAt >= 0 && now >= letGoAt) {
+            Release();
+            letGoAt = -1;
+            reholdAt = now + std::max(0.05f, profile->reactionTime + Normal(profile->timingError));
+        } else if (letGoAt < 0 && drift >= profile->letGoDrift && drift > lastDrift) {
+            letGoAt = now + std::max(0.0f, Normal(profile->timingError));
+        }
+    } else if (level.isDriftingMinigame && drift >= kDriftLetGo && drift > lastDrift) {
+        // Let go in time, and again at once when the next press drifts the same way.
         Release();
         reholdAt = now + Uniform(0.12f, 0.3f) * (1.5f - Mathf::Clamp01(skill));
     }

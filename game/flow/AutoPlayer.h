@@ -7,10 +7,14 @@
 // scene (speeds, anchors, the level's curves) but calls no game code; its presses reach the game through
 // the input module's queue, and the interface's buttons (tap to play, take the reward, restart) through
 // the UI manager's button presses; an advertisement on screen it closes first, once its countdown allows.
+// Given a PlayerProfile it plays as that model of a person instead (its tap rate, reaction time and timing
+// error), while `skill` stays unused.
 
 #include "Engine.h"
+#include "flow/PlayerProfile.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace ec {
 
@@ -38,6 +42,8 @@ class AutoPlayer : public Behaviour {
 
     // Adds an object "AutoPlayer" with this component to the active scene.
     static AutoPlayer& Install(uint64_t seed, float skill = 0.7f);
+    // The same, playing as `profile`.
+    static AutoPlayer& Install(uint64_t seed, const PlayerProfile& profile);
 
     // Presses and buttons so far, for tests and the run summary.
     int Taps() const { return taps; }
@@ -51,8 +57,10 @@ protected:
 private:
     enum class Button { None, CloseAdvertisement, TapToPlay, LevelReward, Restart };
 
+    std::optional<PlayerProfile> profile;
     uint64_t rngState = 0;
     float Uniform(float lo, float hi);
+    float Normal(float spread);
 
     bool pointerHeld = false;
     double releaseAt = -1; // a tap's release
@@ -66,6 +74,7 @@ private:
     double pressAt = -1; // the brake press after the reaction time
     bool brakeCommitted = false;
     double reholdAt = -1;
+    double letGoAt = -1; // a profile's release before the cart tips over
     float lastDrift = 0;
     int taps = 0;
     int brakePresses = 0;

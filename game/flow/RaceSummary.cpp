@@ -2,6 +2,7 @@
 
 #include "economy/MainData.h"
 #include "flow/LevelManager.h"
+#include "flow/RoundLog.h"
 #include "flow/RoundSystem.h"
 
 namespace ec {
@@ -39,6 +40,24 @@ void FillRaceSummary(nlohmann::json& summary) {
         for (RoundSystem::RoundResult r : levels->roundSystem->roundsResults)
             rounds.push_back(RoundResultName(r));
     summary["roundsResults"] = rounds;
+}
+
+void FillRoundLog(nlohmann::json& summary, const RoundLog& log) {
+    auto distance = [](bool fell, float d) {
+        return fell ? nlohmann::json() : nlohmann::json(d);
+    };
+    nlohmann::json rounds = nlohmann::json::array();
+    for (const RoundLog::Round& r : log.Rounds())
+        rounds.push_back({{"level", r.level},
+                          {"levelName", r.levelName},
+                          {"result", RoundResultName(r.result)},
+                          {"playerFell", r.playerFell},
+                          {"playerDistance", distance(r.playerFell, r.playerDistance)},
+                          {"rivalFell", r.rivalFell},
+                          {"rivalDistance", distance(r.rivalFell, r.rivalDistance)},
+                          {"entrySpeed", r.entrySpeed}});
+    summary["matches"] = {{"played", log.MatchesEnded()}, {"won", log.MatchesWon()}};
+    summary["rounds"] = rounds;
 }
 
 } // namespace ec

@@ -11,6 +11,7 @@
 #include "flow/LevelManager.h"
 #include "flow/NextStageTrigger.h"
 #include "flow/OutZoneTrigger.h"
+#include "flow/RoundLog.h"
 #include "flow/RoundSystem.h"
 #include "race/BotCartAccelerationController.h"
 #include "race/BotCartBrakingController.h"
@@ -36,6 +37,7 @@ EC_DEFINE_TYPE(LevelLocationManager)
 EC_DEFINE_TYPE(LevelManager)
 EC_DEFINE_TYPE(NextStageTrigger)
 EC_DEFINE_TYPE(OutZoneTrigger)
+EC_DEFINE_TYPE(RoundLog)
 EC_DEFINE_TYPE(RoundSystem)
 
 void RegisterRaceTypes() {
@@ -62,6 +64,7 @@ void RegisterRaceTypes() {
     TypeRegistry::Register<RagdollCopier>();
     TypeRegistry::Register<CameraMover>();
     TypeRegistry::Register<AutoPlayer>();
+    TypeRegistry::Register<RoundLog>();
 }
 
 } // namespace ec

@@ -347,6 +347,19 @@ def character(name, scale, shirt, helmet, skin, controller_rel, behaviour, head_
     return obj(name, None, None, None, comps, [hips] + feet + (extra or []))
 
 
+# The push of a tap: the clip calls Accelerate and then frees the racer for the next tap, so taps count up to
+# about 1 / (0.33 x KICK_SCALE) a second; a shorter clip lets a faster tapper push more often.
+KICK_SCALE = 1.0
+
+
+def kick_clip(name, poses, push_at, feet):
+    """poses: [(time, pose)] over a clip of 0.36 s pushing at push_at, all stretched by KICK_SCALE."""
+    at = lambda t: t if KICK_SCALE == 1 else r(t * KICK_SCALE)
+    return pose_clip(name, at(0.36), [(at(t), pose) for t, pose in poses], False,
+                     [(at(push_at), "Accelerate"), (at(push_at), "PlayAccelerateDustEffect"),
+                      (at(0.33), "StopAcceleratingAnimation")], feet=feet)
+
+
 def racer_clips(kind):
     """kind: 'Ride' (stands on the deck, kicks the ground) or 'Push' (runs behind and shoves the cart)."""
     hy = 0.95
@@ -367,8 +380,7 @@ def racer_clips(kind):
         start = pose_clip("RacerRideStart", 0.6, [(0, stand), (0.25, crouch), (0.38, kick), (0.6, stand)], False,
                           [(0.36, "Accelerate"), (0.36, "PlayAccelerateDustEffect"), (0.56, "StopAcceleratingAnimation")], feet=feet)
         ride = pose_clip("RacerRide", 0.8, [(0, stand), (0.4, {"Hips": P(**{"position.y": hy - 0.03})}), (0.8, {"Hips": P(**{"position.y": hy})})], True, feet=feet)
-        kickc = pose_clip("RacerRideKick", 0.36, [(0, stand), (0.1, crouch), (0.16, kick), (0.36, stand)], False,
-                          [(0.13, "Accelerate"), (0.13, "PlayAccelerateDustEffect"), (0.33, "StopAcceleratingAnimation")], feet=feet)
+        kickc = kick_clip("RacerRideKick", [(0, stand), (0.1, crouch), (0.16, kick), (0.36, stand)], 0.13, feet)
         lean = {"Hips": P(**{"position.y": hy - 0.12, "rotation.x": -12}), "Hips/Chest": P(**{"rotation.x": -15}),
                 "Hips/LeftLeg": P(**{"rotation.x": -20}), "Hips/RightLeg": P(**{"rotation.x": 10}),
                 "Hips/Chest/LeftArm": P(**{"rotation.x": -80}), "Hips/Chest/RightArm": P(**{"rotation.x": -80})}
@@ -391,8 +403,7 @@ def racer_clips(kind):
         start = pose_clip("RacerPushStart", 0.6, [(0, run_a), (0.25, run_b), (0.4, shove), (0.6, run_a)], False,
                           [(0.38, "Accelerate"), (0.38, "PlayAccelerateDustEffect"), (0.56, "StopAcceleratingAnimation")], feet=feet)
         ride = pose_clip("RacerPushRun", 0.5, [(0, run_a), (0.25, run_b), (0.5, run_a)], True, feet=feet)
-        kickc = pose_clip("RacerPushShove", 0.36, [(0, run_a), (0.15, shove), (0.36, run_a)], False,
-                          [(0.14, "Accelerate"), (0.14, "PlayAccelerateDustEffect"), (0.33, "StopAcceleratingAnimation")], feet=feet)
+        kickc = kick_clip("RacerPushShove", [(0, run_a), (0.15, shove), (0.36, run_a)], 0.14, feet)
         brake = pose_clip("RacerPushBrake", 0.25, [(0, run_a), (0.25, run_a)], False, feet=feet)
         letgo = pose_clip("RacerPushLetGo", 0.8, [(0, shove), (0.3, run_a), (0.8, stand)], False, [(0.05, "PushCart")], feet=feet)
     cheer = {"Hips": P(**{"position.y": hy + 0.08, "rotation.x": 0}), "Hips/Chest": P(**{"rotation.x": -5}),

@@ -18,6 +18,11 @@ TEST(CommandLineTest, ValuesOutOfRangeExitWithStatusTwoAndSayWhy) {
     const std::string offset =
         "--clock-offset needs a number of seconds within 100 years (3153600000), got '";
     const std::string dt = "--fixed-dt needs a frame time in seconds between 0.0001 and 1, got '";
+    auto skillKeys = [](const std::string& item) {
+        return "--skill: '" + item +
+               "' is not one of tap=N (taps a second, 0.1 to 60), reaction=S, timing=S (seconds, 0 to 2), "
+               "margin=U (units, -5 to 50), letgo=D (drift, 0 to 1)";
+    };
     const Case cases[] = {
         {{"--clock-offset", "1e16"}, offset + "1e16'"},
         {{"--clock-offset", "-1e16"}, offset + "-1e16'"},
@@ -45,6 +50,13 @@ TEST(CommandLineTest, ValuesOutOfRangeExitWithStatusTwoAndSayWhy) {
          "--window needs a size WIDTHxHEIGHT of 1 to 16384 points each, got '0x1280'"},
         {{"--window", "720x1280x2"},
          "--window needs a size WIDTHxHEIGHT of 1 to 16384 points each, got '720x1280x2'"},
+        {{"--skill", "pro"}, "--skill: no player named 'pro'; the players are novice median expert"},
+        {{"--skill", "median,tap=0"}, skillKeys("tap=0")},
+        {{"--skill", "median,tap=5x"}, skillKeys("tap=5x")},
+        {{"--skill", "median,speed=5"}, skillKeys("speed=5")},
+        {{"--skill", "median,"}, skillKeys("")},
+        {{"--level", "0"}, "--level needs a level number from 1, got '0'"},
+        {{"--matches", "0"}, "--matches needs a whole number of matches from 1, got '0'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());

@@ -131,6 +131,18 @@ TEST_F(ShowAdsTest, WithTheDemoServiceAdvertisementsAreReadyAndAnsweredOnce) {
     EXPECT_EQ(paid, 1);
 }
 
+TEST_F(ShowAdsTest, TheAdvertisementOnScreenIsTheOldestOneStillOpen) {
+    AdvertisementPanel& first = AdvertisementPanel::Open("Rewarded", [] {});
+    AdvertisementPanel& second = AdvertisementPanel::Open("Interstitial", [] {});
+    EXPECT_EQ(AdvertisementPanel::Current(), &first);
+    RunSeconds(5.1f);
+    ASSERT_TRUE(first.PressClose());
+    RunFrames(1);
+    EXPECT_EQ(AdvertisementPanel::Current(), &second);
+    second.gameObject().SetActive(false);
+    EXPECT_FALSE(AdvertisementPanel::Current()) << "a panel switched off is not on screen";
+}
+
 TEST_F(ShowAdsTest, RequestsAreRecordedAndNothingIsEverReady) {
     ShowAds& ads = AddManager<ShowAds>("Ads");
     int paid = 0;
