@@ -9,6 +9,7 @@
 namespace ec {
 
 using json = nlohmann::json;
+using ojson = nlohmann::ordered_json;
 using Pointer = json::json_pointer;
 
 FieldRef FindField(Component& component, std::string_view name) {
@@ -84,7 +85,7 @@ Pointer AfterRemoval(const Pointer& target, const Pointer& list, size_t index) {
 EditorModel::EditorModel(Engine& e, AssetStore& s) : engine(e), store(s) {}
 
 void EditorModel::Open(const std::string& path) {
-    json data = store.ReadJson(path);
+    ojson data = store.ReadJsonInFileOrder(path);
     engine.SetPlaying(false);
     auto previous = std::move(document);
     std::string previousPath = std::move(scenePath);
@@ -110,10 +111,10 @@ void EditorModel::Rebuild() {
     engine.PersistentScene().DestroyAll();
     pick.reset(); // its holder's place may stand for another object now
     Scene& scene = engine.NewScene(scenePath);
-    store.LoadSceneInto(document->Data(), scenePath, scene);
+    store.LoadSceneInto(json(document->Data()), scenePath, scene);
     // The first live roots stand for the file's objects one for one, unless a hook moved one away; roots
     // after them were made by the scene's own code as it loaded (the game's level) and are not in the file.
-    const json& objects = document->Data()["objects"];
+    const ojson& objects = document->Data()["objects"];
     mapped = scene.Roots().size() >= objects.size();
     for (size_t i = 0; mapped && i < objects.size(); ++i)
         mapped = scene.Roots()[i]->name == objects[i].value("name", scene.Roots()[i]->name);
@@ -137,8 +138,8 @@ ObjectPath EditorModel::PathIn(const GameObject& go) {
     return PathOfObject(go);
 }
 
-void EditorModel::Commit(const std::string& label, json next) {
-    json before = std::exchange(document->Data(), std::move(next));
+void EditorModel::Commit(const std::string& label, ojson next) {
+    ojson before = std::exchange(document->Data(), std::move(next));
     try {
         Rebuild();
     } catch (const SceneLoadError& e) {
@@ -175,8 +176,8 @@ void EditorModel::SetField(GameObject& go, size_t componentIndex, std::string_vi
     if (!enabledSwitch && !HasFieldName(type, top))
         throw EditError(fmt::format("{} has no field '{}'", type.name, top));
     SceneDocument next(store, document->Data());
-    json& fields = next.ComponentFields(PathIn(go), go, componentIndex);
-    json* at = &fields[top];
+    ojson& fields = next.ComponentFields(PathIn(go), go, componentIndex);
+    ojson* at = &fields[top];
     if (!steps.empty() && at->is_null())
         throw EditError(
             fmt::format("'{}' keeps its default value in the scene file; set it whole before a part "
@@ -268,7 +269,7 @@ GameObject& EditorModel::Create(const std::string& name, GameObject* parent) {
     SceneDocument next(store, document->Data());
     ObjectPath made = parent ? PathIn(*parent) : ObjectPath{};
     Pointer list = next.ChildList(parent ? &made : nullptr);
-    json& children = next.Data()[list];
+    ojson& children = next.Data()[list];
     children.push_back({{"name", name}});
     made.push_back(parent ? next.LiveChildIndex(list.parent_pointer(), children.size() - 1)
                           : children.size() - 1);
@@ -297,10 +298,10 @@ void EditorModel::Reparent(GameObject& go, GameObject* newParent) {
     SceneDocument next(store, document->Data());
     auto [list, index] = next.Slot(path);
     Pointer destination = next.ChildList(newParent ? &parentPath : nullptr);
-    json node = std::move(next.Data()[list][index]);
+    ojson node = std::move(next.Data()[list][index]);
     next.Data()[list].erase(index);
     destination = AfterRemoval(destination, list, index);
-    json& children = next.Data()[destination];
+    ojson& children = next.Data()[destination];
     children.push_back(std::move(node));
     // The new parent's own place shifts like its description did.
     const size_t depth = path.size() - 1;
@@ -389,7 +390,7 @@ void EditorModel::SaveAs(const std::string& path) {
     const std::string partial = file + ".saving";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << SceneFileText(document->Data());
+        out << DocumentText();
         out.close();
         if (!out) {
             std::remove(partial.c_str());

@@ -49,7 +49,10 @@ public:
     // False for a model over the running game (no file opened): it selects and calls operations, and the
     // panels change the live objects; there is nothing to edit, save or stop.
     bool HasDocument() const { return document != nullptr; }
-    const nlohmann::json& Document() const { return document->Data(); }
+    // The document as plain JSON (a copy, for comparing; the saved file keeps the file's key order).
+    nlohmann::json Document() const { return document->Data(); }
+    // The text Save writes.
+    std::string DocumentText() const { return SceneFileText(document->Data()); }
     Scene& EditedScene() { return engine.ActiveScene(); }
 
     // ---- selection (kept across rebuilds by its place in the tree) ---------------------------------------
@@ -116,7 +119,7 @@ public:
 private:
     struct Step {
         std::string label;
-        nlohmann::json document; // the other side of the edit
+        nlohmann::ordered_json document; // the other side of the edit
     };
 
     Engine& engine;
@@ -137,7 +140,7 @@ private:
 
     ObjectPath PathIn(const GameObject& go);
     // Builds the scene from `next`; on failure builds the current document again and throws EditError.
-    void Commit(const std::string& label, nlohmann::json next);
+    void Commit(const std::string& label, nlohmann::ordered_json next);
     void Rebuild();
     // Throws EditError while playing, with no scene open, or (for edits) when the live scene's top-level
     // objects do not stand for the file's.

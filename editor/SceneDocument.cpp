@@ -6,11 +6,51 @@
 
 namespace ec {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 using Pointer = json::json_pointer;
 
+namespace {
+// The value on one line, with a space after each comma and colon.
+std::string OneLine(const json& v) {
+    if (v.is_object() && !v.empty()) {
+        std::string out = "{";
+        for (auto it = v.begin(); it != v.end(); ++it)
+            out += (it == v.begin() ? "" : ", ") + json(it.key()).dump() + ": " + OneLine(it.value());
+        return out + "}";
+    }
+    if (v.is_array() && !v.empty()) {
+        std::string out = "[";
+        for (size_t i = 0; i < v.size(); ++i)
+            out += (i ? ", " : "") + OneLine(v[i]);
+        return out + "]";
+    }
+    return v.dump();
+}
+
+void Write(const json& v, size_t indent, std::string& out) {
+    constexpr size_t kWidth = 108; // with the indent, not counting the key before the value
+    std::string one = OneLine(v);
+    if (one.size() + indent <= kWidth || !v.is_structured() || v.empty()) {
+        out += one;
+        return;
+    }
+    const std::string pad(indent + 2, ' ');
+    out += v.is_object() ? "{\n" : "[\n";
+    size_t i = 0;
+    for (auto it = v.begin(); it != v.end(); ++it, ++i) {
+        out += (i ? ",\n" : "") + pad;
+        if (v.is_object())
+            out += json(it.key()).dump() + ": ";
+        Write(it.value(), indent + 2, out);
+    }
+    out += "\n" + std::string(indent, ' ') + (v.is_object() ? "}" : "]");
+}
+} // namespace
+
 std::string SceneFileText(const json& data) {
-    return data.dump(2) + "\n";
+    std::string out;
+    Write(data, 0, out);
+    return out + "\n";
 }
 
 ObjectPath PathOfObject(const GameObject& go) {

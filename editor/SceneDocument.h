@@ -3,7 +3,8 @@
 // it that describe a live object. An object the file describes itself has its own node; an object that
 // came from a template copy is described by the copy's "overrides", keyed by its path below the copy.
 // Edits change the document; the editor builds the scene again from it, so the saved file and the live
-// scene never disagree, and template copies stay copies in the file.
+// scene never disagree, and template copies stay copies in the file. The document keeps the file's key
+// order (keys added by edits go last), so saving an unchanged file writes its keys as they were.
 
 #include "Engine.h"
 
@@ -27,8 +28,9 @@ public:
 using ObjectPath = std::vector<size_t>;
 
 ObjectPath PathOfObject(const GameObject& go);
-// The text of a scene or template file holding this JSON, as the editor saves it.
-std::string SceneFileText(const nlohmann::json& data);
+// The text of a scene or template file holding this JSON, as the editor saves it: two spaces of indent,
+// and a list or object on one line where it fits (as the content scripts write the data files).
+std::string SceneFileText(const nlohmann::ordered_json& data);
 // The live object at a path of the active scene, or null.
 GameObject* ObjectAt(Scene& scene, const ObjectPath& path);
 
@@ -41,18 +43,19 @@ struct DocPlace {
 
 class SceneDocument {
 public:
-    SceneDocument(AssetStore& store, nlohmann::json data) : store(store), data(std::move(data)) {}
+    SceneDocument(AssetStore& store, nlohmann::ordered_json data) : store(store), data(std::move(data)) {}
 
-    const nlohmann::json& Data() const { return data; }
-    nlohmann::json& Data() { return data; }
+    const nlohmann::ordered_json& Data() const { return data; }
+    nlohmann::ordered_json& Data() { return data; }
 
     // Throws EditError when the path leaves the document.
     DocPlace Locate(const ObjectPath& path) const;
     // The JSON object that holds this component's field values, made when missing. Throws EditError when
     // the scene format has no place for it (a second component of one type inside a template copy).
-    nlohmann::json& ComponentFields(const ObjectPath& object, const GameObject& go, size_t componentIndex);
+    nlohmann::ordered_json& ComponentFields(const ObjectPath& object, const GameObject& go,
+                                            size_t componentIndex);
     // The JSON object that holds the object's own keys (name, active, position, ...), made when missing.
-    nlohmann::json& ObjectKeys(const ObjectPath& object);
+    nlohmann::ordered_json& ObjectKeys(const ObjectPath& object);
     // The list of descriptions an object of the file sits in, and its position there. Throws EditError
     // for an object inside a template copy.
     std::pair<nlohmann::json::json_pointer, size_t> Slot(const ObjectPath& object) const;
@@ -63,9 +66,9 @@ public:
 
 private:
     AssetStore& store;
-    nlohmann::json data;
+    nlohmann::ordered_json data;
 
-    const GameObject* TemplateOf(const nlohmann::json& node) const;
+    const GameObject* TemplateOf(const nlohmann::ordered_json& node) const;
 };
 
 } // namespace ec

@@ -470,17 +470,29 @@ void AssetStore::AddVirtualFile(const std::string& relativePath, nlohmann::json 
     virtualFiles[relativePath] = std::move(content);
 }
 
-nlohmann::json AssetStore::ReadJson(const std::string& relativePath) {
-    if (auto it = virtualFiles.find(relativePath); it != virtualFiles.end())
-        return it->second;
-    std::string text = ReadFileText(relativePath);
+namespace {
+template <class Parse>
+auto ParseDataFile(const std::string& text, const std::string& relativePath, Parse parse) {
     try {
-        return ParseJsonText(text, relativePath);
+        return parse(text, relativePath);
     } catch (const nlohmann::json::parse_error& e) {
         throw SceneLoadError(relativePath + ": not valid JSON: " + e.what());
     } catch (const JsonTooDeepError& e) {
         throw SceneLoadError(e.what());
     }
+}
+} // namespace
+
+nlohmann::json AssetStore::ReadJson(const std::string& relativePath) {
+    if (auto it = virtualFiles.find(relativePath); it != virtualFiles.end())
+        return it->second;
+    return ParseDataFile(ReadFileText(relativePath), relativePath, ParseJsonText);
+}
+
+nlohmann::ordered_json AssetStore::ReadJsonInFileOrder(const std::string& relativePath) {
+    if (auto it = virtualFiles.find(relativePath); it != virtualFiles.end())
+        return it->second;
+    return ParseDataFile(ReadFileText(relativePath), relativePath, ParseOrderedJsonText);
 }
 
 void AssetStore::LoadSceneFile(const std::string& relativePath, Scene& into) {

@@ -66,6 +66,8 @@ public:
 
     // Reads and parses a data file; a missing file or bad JSON throws SceneLoadError naming it.
     nlohmann::json ReadJson(const std::string& relativePath);
+    // The same with each object's keys in the order of the file (of a file served from memory: sorted).
+    nlohmann::ordered_json ReadJsonInFileOrder(const std::string& relativePath);
     // Reads a whole file as bytes; a missing file throws SceneLoadError naming it.
     std::vector<uint8_t> ReadBytes(const std::string& relativePath);
     // Serves a file from memory instead of the disk (tests, generated content).

@@ -42,4 +42,9 @@ nlohmann::json ParseJsonText(std::string_view text, const std::string& what) {
     return nlohmann::json::parse(text);
 }
 
+nlohmann::ordered_json ParseOrderedJsonText(std::string_view text, const std::string& what) {
+    CheckJsonDepth(text, what);
+    return nlohmann::ordered_json::parse(text);
+}
+
 } // namespace ec

@@ -20,6 +20,8 @@ public:
 // Parses `text`; `what` (usually the file name) starts the message of a value nested too deep. Errors of
 // the JSON itself are nlohmann::json::parse_error, as from nlohmann::json::parse.
 nlohmann::json ParseJsonText(std::string_view text, const std::string& what);
+// The same, keeping the keys of each object in the order of the text (for tools that write it back).
+nlohmann::ordered_json ParseOrderedJsonText(std::string_view text, const std::string& what);
 // Only the depth check, for JSON another library parses. Throws JsonTooDeepError.
 void CheckJsonDepth(std::string_view text, const std::string& what);
 

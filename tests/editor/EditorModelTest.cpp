@@ -101,6 +101,10 @@ protected:
 
     void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
     json OnDisk(const std::string& name) { return json::parse(std::ifstream(folder / name)); }
+    std::string ReadText(const std::string& name) {
+        std::ifstream in(folder / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     GameObject& Object(const std::string& path) {
         GameObject* go = GameObject::Find(path);
@@ -369,6 +373,35 @@ TEST_F(EditorModelTest, OverTheRunningGameItSelectsAndCallsButHasNothingToEditSa
     EXPECT_THROW(live.Stop(), EditError);
     EXPECT_THROW(live.Save(), EditError);
     EXPECT_TRUE(engine->IsPlaying());
+}
+
+TEST_F(EditorModelTest, SavingKeepsTheFilesKeyOrderAndLayoutAndPutsNewKeysLast) {
+    const std::string file = R"({
+  "objects": [
+    {"name": "Target"},
+    {"position": [1, 2, 3], "name": "Holder", "components": [{"speed": 2, "component": "EditProbe"}]}
+  ]
+}
+)";
+    Write("ordered.json", file);
+    model->Open("ordered.json");
+    model->Save();
+    EXPECT_EQ(ReadText("ordered.json"), file);
+    model->SetField(Object("Holder"), 1, "count", 4);
+    model->SetObjectKey(Object("Holder"), "tag", "Player");
+    model->Save();
+    EXPECT_EQ(ReadText("ordered.json"), R"({
+  "objects": [
+    {"name": "Target"},
+    {
+      "position": [1, 2, 3],
+      "name": "Holder",
+      "components": [{"speed": 2, "component": "EditProbe", "count": 4}],
+      "tag": "Player"
+    }
+  ]
+}
+)");
 }
 
 TEST_F(EditorModelTest, SavingOutsideTheDataFolderIsRefusedAndTheFileIsLeftAlone) {

@@ -22,6 +22,7 @@ namespace ec::test {
 namespace {
 
 using json = nlohmann::json;
+using ojson = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 class RoundTripTest : public SceneTest {
@@ -103,11 +104,12 @@ TEST_F(RoundTripTest, EveryTemplateSavedUnchangedBuildsTheSameTree) {
     EXPECT_GT(templates.size(), 20u);
     for (const auto& path : templates) {
         SCOPED_TRACE(path);
-        json original = AssetStore::Get().ReadJson(path);
-        json saved = json::parse(SceneFileText(original));
+        // Compared in order: the keys of every object stay where the file has them.
+        ojson original = AssetStore::Get().ReadJsonInFileOrder(path);
+        ojson saved = ojson::parse(SceneFileText(original));
         EXPECT_EQ(saved, original);
         GameObject& loaded = AssetStore::Get().LoadTemplate(path);
-        GameObject& again = AssetStore::Get().LoadTemplateFrom(saved, path);
+        GameObject& again = AssetStore::Get().LoadTemplateFrom(json(saved), path);
         EXPECT_EQ(FirstDifference(SummaryOf(again), SummaryOf(loaded)), "");
     }
 }
@@ -137,8 +139,9 @@ TEST_F(RoundTripTest, EverySceneSavedUnchangedBuildsTheSameScene) {
                 }
         });
         const std::string saved = "roundtrip/" + path;
-        AssetStore::Get().AddVirtualFile(saved, json::parse(SceneFileText(model.Document())));
-        EXPECT_EQ(AssetStore::Get().ReadJson(saved), AssetStore::Get().ReadJson(path));
+        const std::string text = model.DocumentText();
+        EXPECT_EQ(ojson::parse(text), AssetStore::Get().ReadJsonInFileOrder(path)); // in the file's key order
+        AssetStore::Get().AddVirtualFile(saved, json::parse(text));
         Random::InitState(1);
         model.Open(saved);
         EXPECT_EQ(FirstDifference(SummaryOf(model.EditedScene()), opened), "");
