@@ -322,6 +322,7 @@ int RunGame(const Options& o) {
         glRenderer->Render(engine);
     }
     engine.Quit();
+    const bool mutedAtEnd = audio && audio->Muted();
     Sound::Uninstall();
     int status = 0;
     if (!o.screenshot.empty()) {
@@ -341,6 +342,8 @@ int RunGame(const Options& o) {
             FillRoundLog(summary, *roundLog);
         summary["errors"] = engine.Errors().Count();
         summary["performance"] = figures.ToJson();
+        if (audio)
+            summary["sound"] = {{"muted", mutedAtEnd}};
         std::printf("%s\n", summary.dump(2).c_str());
     }
     if (editorUi) {

@@ -66,7 +66,6 @@ void EffectsManager::Create3DCoinEffect(Vector3 position, float scale, float dur
 }
 
 void EffectsManager::SpawnMoneyEffect3D(double addMoney) {
-    Sound::Play("coins");
     StartCoroutine(SpawnMoneyEffect3DCoroutine(addMoney));
 }
 
@@ -122,7 +121,8 @@ Routine EffectsManager::SpawnMoneyEffect3DCoroutine(double /*addMoney*/) {
         co_await NextFrame();
     }
 
-    // Into the icon, which follows the camera.
+    // Into the icon, which follows the camera. The coins' sound rings as the first of them gets there.
+    bool sounded = false;
     for (;;) {
         Camera* cam = Camera::main();
         if (!cam) {
@@ -148,6 +148,10 @@ Routine EffectsManager::SpawnMoneyEffect3DCoroutine(double /*addMoney*/) {
                 allArrived = false;
             } else {
                 t->gameObject().SetActive(false);
+            }
+            if (!sounded && Vec3::Distance(t->Position(), target) < kArriveDistance) {
+                Sound::Play("coins");
+                sounded = true;
             }
         }
         co_await NextFrame();

@@ -1,8 +1,9 @@
 #pragma once
 // EffectsManager: visual feedback for rewards. It spawns earning pop-ups over world positions, floating
 // money labels, a shine sparkle, single 3D coins and the coin burst: a handful of spinning 3D coins that
-// scatter in front of the camera and then fly into the money icon, with the interface canvas drawn by the
-// main camera (so the coins pass in front of it) until the burst ends. The amounts only travel with the
+// scatter in front of the camera and then fly into the money icon (the coins' sound rings as the first one
+// gets there), with the interface canvas drawn by the main camera (so the coins pass in front of it) until
+// the burst ends. The amounts only travel with the
 // effects; no balance changes here. The game manager calls CreateEarningEffect when earnings are added;
 // the other operations are entry points for scene events.
 //

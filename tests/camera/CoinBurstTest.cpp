@@ -1,4 +1,6 @@
+#include "AssetStore.h"
 #include "CameraTest.h"
+#include "Sound.h"
 #include "camera/EffectsManager.h"
 #include "toolkit/CoroutineActions.h"
 
@@ -169,6 +171,39 @@ TEST_F(CoinBurstTest, WithoutAMainCameraTheBurstEndsWithAnErrorAndTheCanvasInOve
     EXPECT_FALSE(container);
     EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceOverlay);
     EXPECT_TRUE(Logged("EffectsManager: no main camera for the coins to fly to"));
+}
+
+TEST_F(CoinBurstTest, TheCoinsSoundRingsOnceWhenTheFirstCoinReachesTheIcon) {
+    // Without a device the audio service's voices stand still: a sound once started stays playing.
+    Audio& audio = Sound::Install(AssetStore::Install(*engine, AssetsDir()), false);
+    effects->SpawnMoneyEffect3D(100);
+    Ref<GameObject> container = LastContainer();
+    ASSERT_TRUE(container);
+    std::vector<Ref<Transform>> coins;
+    for (int i = 0; i < container->transform().ChildCount(); ++i)
+        coins.emplace_back(container->transform().GetChild(i));
+    const Vector3 icon = camera->transform().Position() + effects->m_worldMoneyIconPos;
+    auto arrived = [&] {
+        int n = 0;
+        for (const auto& c : coins)
+            n += !c || !c->gameObject().ActiveSelf() || Vec3::Distance(c->Position(), icon) < 0.02f;
+        return n;
+    };
+    // The frame that starts the sound is the one in which the first coin gets there.
+    int sounds = 0;
+    for (int frame = 0; container && frame < 3000; ++frame) {
+        const int before = arrived();
+        RunFrames(1);
+        if (!audio.IsPlaying("coins"))
+            continue;
+        ++sounds;
+        EXPECT_EQ(before, 0) << "frame " << frame;
+        EXPECT_GE(arrived(), 1) << "frame " << frame;
+        audio.StopEffects();
+    }
+    EXPECT_FALSE(container);
+    EXPECT_EQ(sounds, 1) << "once per burst";
+    Sound::Uninstall();
 }
 
 } // namespace
