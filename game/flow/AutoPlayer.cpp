@@ -119,8 +119,7 @@ void AutoPlayer::HandleButtons(double now) {
     bool pressed = false;
     switch (pendingButton) {
     case Button::CloseAdvertisement:
-        if (Ref<AdvertisementPanel> panel = AdvertisementPanel::Current())
-            pressed = panel->PressClose();
+        pressed = ui->PressAdvertisementClose();
         // Pressed again next frame while the countdown runs.
         if (!pressed)
             return;

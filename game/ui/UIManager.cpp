@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include "ads/AdvertisementPanel.h"
 #include "economy/MainData.h"
 #include "flow/GameManager.h"
 #include "toolkit/BoolText.h"
@@ -377,6 +378,11 @@ bool UIManager::PressPauseResume() {
 bool UIManager::PressPauseQuit() {
     Ref<PausePanel> panel = PausePanel::Current();
     return panel && panel->IsShown() && Press(panel->quitButton);
+}
+
+bool UIManager::PressAdvertisementClose() {
+    Ref<AdvertisementPanel> panel = AdvertisementPanel::Current();
+    return panel && Press(panel->closeButton);
 }
 
 // ---- what the interface shows ----------------------------------------------------------------------------

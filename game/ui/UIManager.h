@@ -146,6 +146,8 @@ class UIManager : public UIManagerBase {
     // The pause panel's buttons (PausePanel), while the panel is up.
     bool PressPauseResume();
     bool PressPauseQuit();
+    // The close button of the advertisement on screen (AdvertisementPanel), once its countdown is over.
+    bool PressAdvertisementClose();
 
     // ---- what the interface shows ------------------------------------------------------------------------
     // An icon shows a round's result, or -1 for the not-yet-played look.

@@ -99,12 +99,12 @@ TEST_P(TripledRewardTest, IsPaidOnceTheAdvertisementIsWatched) {
         }
         Ref<AdvertisementPanel> panel = AdvertisementPanel::Current();
         ASSERT_TRUE(panel);
-        EXPECT_FALSE(panel->PressClose()) << "not during the countdown";
+        EXPECT_FALSE(UIManager::Instance()->PressAdvertisementClose()) << "not during the countdown";
         RunSeconds(4.9f);
-        EXPECT_FALSE(panel->PressClose());
+        EXPECT_FALSE(UIManager::Instance()->PressAdvertisementClose());
         EXPECT_DOUBLE_EQ(Data().money, money);
         RunSeconds(0.2f);
-        ASSERT_TRUE(panel->PressClose());
+        ASSERT_TRUE(UIManager::Instance()->PressAdvertisementClose());
         // Paid at the level reached meanwhile.
         EXPECT_DOUBLE_EQ(Data().money, money + 3 * Data().GetLevelRewardValue());
         EXPECT_TRUE(AdsTimer::Instance()->isAfterReward) << "the pacing clock heard of the reward";
