@@ -136,6 +136,11 @@ void EditorUi::Draw() {
         gl->SetDrawScreenCanvases(model.Playing() || showInterface);
     if (!visible)
         return;
+    BuildFrame();
+    Submit();
+}
+
+void EditorUi::BuildFrame() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -146,6 +151,9 @@ void EditorUi::Draw() {
     Stats();
     LogLines();
     ImGui::Render();
+}
+
+void EditorUi::Submit() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     // The panels are drawn; now the scene may be built again. One edit a frame: the objects the others
     // name may be gone once it has rebuilt the scene.
@@ -414,9 +422,10 @@ void EditorUi::TraceSwitches() {
 }
 
 void EditorUi::Stats() {
-    const float height = ImGui::GetIO().DisplaySize.y;
-    FirstPlace(true, height * 0.55f + 20, {kColumnWidth, height * 0.45f - 30});
-    ImGui::Begin("Stats");
+    // As tall as its lines: every pixel of a panel costs drawing time each frame.
+    FirstPlace(true, ImGui::GetIO().DisplaySize.y * 0.55f + 20, {kColumnWidth, 0});
+    ImGui::SetNextWindowSizeConstraints({kColumnWidth, 0}, {kColumnWidth, FLT_MAX});
+    ImGui::Begin("Stats", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
     // The frame being drawn is not over yet: the figures are those of the frame before.
     const FrameProfile& profile = engine.Profile();
     const FrameTimes &last = profile.Last(), &smooth = profile.Smoothed();

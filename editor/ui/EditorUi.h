@@ -36,6 +36,10 @@ public:
     bool HandleEvent(const SDL_Event& e);
     // Draws the panels into the window's framebuffer, then makes the edits they asked for.
     void Draw();
+    // Draw's two halves, apart for benchmarks: the panels into Dear ImGui's draw data; then that drawn
+    // with GL and the edits made.
+    void BuildFrame();
+    void Submit();
 
 private:
     Window& window;
