@@ -240,12 +240,13 @@ int RunGame(const Options& o) {
                 panel->Hide();
         }
     };
+    auto limitReached = [&] {
+        return (o.frames && framesSoFar() >= *o.frames) || (o.seconds && secondsSoFar() >= *o.seconds - 1e-9);
+    };
     while (!engine.QuitRequested() && !stopSignal) {
         if (window && !window->PumpEvents())
             break;
-        if (o.frames && framesSoFar() >= *o.frames)
-            break;
-        if (o.seconds && secondsSoFar() >= *o.seconds - 1e-9)
+        if (limitReached())
             break;
         if (roundLog && roundLog->MatchesEnded() >= *o.matches)
             break;
@@ -309,7 +310,8 @@ int RunGame(const Options& o) {
         }
         figures.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
                          renderer->Stats().drawCalls); // the interface's draws are among them
-        if (paced) {
+        // After the last frame of the run nothing waits for the next one.
+        if (paced && !limitReached()) {
             auto spent = Clock::now() - now;
             if (spent < frameBudget())
                 std::this_thread::sleep_for(frameBudget() - spent);
