@@ -1,14 +1,19 @@
-// Costs of the engine core: hook dispatch, an empty frame, cloning, handles, routines, scene loading.
+// Costs of the engine core: hook dispatch, an empty frame, cloning, handles, routines, scene loading,
+// component look-ups by type, reading data files.
 
 #include "AssetStore.h"
 #include "Engine.h"
+#include "JsonText.h"
 #include "Log.h"
 #include "Routine.h"
 #include "TypeBuilder.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <fmt/format.h>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 using namespace ec;
 
@@ -166,6 +171,48 @@ void BM_LoadChildChain(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadChildChain)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// A component look-up that passes the object's other components, as a search of a scene does on most
+// objects: walking the registered bases against dynamic_cast.
+void BM_GetComponentAmongEight(benchmark::State& state) {
+    World w;
+    GameObject& go = w.engine.ActiveScene().CreateObject("G");
+    for (int i = 0; i < 7; ++i)
+        go.AddComponent<Still>();
+    go.AddComponent<Ticker>();
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            benchmark::DoNotOptimize(go.GetComponent<Ticker>());
+        else
+            for (const auto& c : go.Components())
+                if (auto* t = dynamic_cast<Ticker*>(c.get())) {
+                    benchmark::DoNotOptimize(t);
+                    break;
+                }
+    }
+}
+BENCHMARK(BM_GetComponentAmongEight)->ArgName("dynamic_cast")->Arg(0)->Arg(1);
+
+// The interface's data file (the largest the game reads at launch): the data-file reader against
+// nlohmann's parser.
+void BM_ParseInterfaceFile(benchmark::State& state) {
+    const char* assets = std::getenv("EDGECART_ASSETS");
+    std::ifstream in(std::string(assets ? assets : "assets") + "/ui/MainCanvas.json", std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    if (text.empty()) {
+        state.SkipWithError("ui/MainCanvas.json not found (set EDGECART_ASSETS)");
+        return;
+    }
+    for (auto _ : state) {
+        nlohmann::json j =
+            state.range(0) == 0 ? ParseJsonText(text, "ui/MainCanvas.json") : nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(j.size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
+}
+BENCHMARK(BM_ParseInterfaceFile)->ArgName("nlohmann")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 EC_DEFINE_TYPE(Ticker)
 EC_DEFINE_TYPE(Still)
 

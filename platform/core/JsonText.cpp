@@ -1,5 +1,7 @@
 #include "JsonText.h"
 
+#include "JsonReader.h"
+
 #include <fmt/format.h>
 
 namespace ec {
@@ -38,6 +40,8 @@ void CheckJsonDepth(std::string_view text, const std::string& what) {
 }
 
 nlohmann::json ParseJsonText(std::string_view text, const std::string& what) {
+    if (std::optional<nlohmann::json> value = ReadWellFormedJson(text))
+        return std::move(*value);
     CheckJsonDepth(text, what);
     return nlohmann::json::parse(text);
 }
