@@ -152,6 +152,18 @@ void EditorModel::Commit(const std::string& label, ojson next) {
     dirty = true;
 }
 
+void EditorModel::ApplyInPlace(const std::string& label, ojson next, const std::function<void()>& apply) {
+    try {
+        apply();
+    } catch (const SceneLoadError& e) {
+        Rebuild(); // the live component may be half-read
+        throw EditError(e.what());
+    }
+    undo.push_back({label, std::exchange(document->Data(), std::move(next))});
+    redo.clear();
+    dirty = true;
+}
+
 void EditorModel::Select(const GameObject* go) {
     if (!go) {
         selection.reset();
@@ -198,7 +210,21 @@ void EditorModel::SetField(GameObject& go, size_t componentIndex, std::string_vi
         at = &(*at)[index];
     }
     *at = value;
-    Commit(fmt::format("Set {}.{} of {}", type.name, path, go.name), std::move(next.Data()));
+    // The field as a whole, as the file now has it, is read into the live component.
+    const json one = {{top, json(fields[top])}};
+    ApplyInPlace(fmt::format("Set {}.{} of {}", type.name, path, go.name), std::move(next.Data()), [&] {
+        Component& live = *go.Components()[componentIndex];
+        if (!enabledSwitch) {
+            store.ReadFieldsInto(live, one, scenePath, EditedScene().Roots());
+        } else if (one[top].is_boolean()) {
+            static_cast<Behaviour&>(live).SetEnabled(one[top].get<bool>());
+        } else {
+            throw SceneLoadError(fmt::format("{}: object '{}': field 'enabled': expected true or false",
+                                             scenePath, go.Path()));
+        }
+        if (componentIndex == 0)
+            go.transform().MarkDirty();
+    });
 }
 
 void EditorModel::SetHandle(GameObject& go, size_t componentIndex, std::string_view field,
@@ -261,7 +287,17 @@ void EditorModel::SetObjectKey(GameObject& go, std::string_view key, const json&
         throw EditError(fmt::format("'{}' is not a key of an object", key));
     SceneDocument next(store, document->Data());
     next.ObjectKeys(PathIn(go))[std::string(key)] = value;
-    Commit(fmt::format("Set {} of {}", key, go.name), std::move(next.Data()));
+    const std::string label = fmt::format("Set {} of {}", key, go.name);
+    // The transform's keys are its fields; the others change paths or run hooks, so the scene is built again.
+    if (!HasFieldName(go.transform().GetTypeInfo(), key)) {
+        Commit(label, std::move(next.Data()));
+        return;
+    }
+    const json one = {{std::string(key), value}};
+    ApplyInPlace(label, std::move(next.Data()), [&] {
+        store.ReadFieldsInto(go.transform(), one, scenePath, EditedScene().Roots());
+        go.transform().MarkDirty();
+    });
 }
 
 GameObject& EditorModel::Create(const std::string& name, GameObject* parent) {

@@ -5,14 +5,18 @@
 // re-parenting objects, operations called by name, undo and redo of every edit, play and stop, and saving
 // the document back to its file.
 //
-// Every edit changes a copy of the document and builds the scene again from it; a copy that does not load
-// is dropped with the loader's message (EditError) and the scene stays as it was. While editing, the
+// Every edit changes a copy of the document. A field edit (and an object's position, rotation or scale)
+// reads the changed field into the live component, as the loader would; other edits build the scene again
+// from the copy. A copy that does not load is dropped with the loader's message (EditError) and the scene
+// stays as it was. A field read in place changes only that field: what a component worked out from its
+// fields in its creation hooks follows at the next build (Play, undo, reopening). While editing, the
 // engine is not playing and no frames run; Play builds a fresh copy of the scene for the game to run, Stop
 // throws it away and builds the edit state again from the document.
 
 #include "SceneDocument.h"
 #include "TypeInfo.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,6 +145,10 @@ private:
     ObjectPath PathIn(const GameObject& go);
     // Builds the scene from `next`; on failure builds the current document again and throws EditError.
     void Commit(const std::string& label, nlohmann::ordered_json next);
+    // Takes `next` as the document after `apply` has brought the live scene to it in place; when `apply`
+    // throws SceneLoadError, builds the current document again and throws EditError.
+    void ApplyInPlace(const std::string& label, nlohmann::ordered_json next,
+                      const std::function<void()>& apply);
     void Rebuild();
     // Throws EditError while playing, with no scene open, or (for edits) when the live scene's top-level
     // objects do not stand for the file's.

@@ -42,6 +42,13 @@ public:
         : store(s), file(std::move(f)), templateFile(isTemplate) {}
 
     std::vector<std::unique_ptr<GameObject>> roots;
+    // The objects that the file's paths name, when its objects are live already (fields read in place).
+    const std::vector<std::unique_ptr<GameObject>>* liveRoots = nullptr;
+
+    void ReadInto(Component& c, const nlohmann::json& fields) {
+        SetCurrent(&c.gameObject());
+        c.GetTypeInfo().read(c, FieldJson{fields}, *this);
+    }
 
     void BuildRoots(const nlohmann::json& objects) {
         if (!objects.is_array())
@@ -158,17 +165,18 @@ private:
     }
 
     GameObject* FindPath(const std::string& path) {
+        const auto& tops = liveRoots ? *liveRoots : roots;
         if (templateFile) {
-            if (roots.empty())
+            if (tops.empty())
                 return nullptr;
             if (path.empty() || path == ".")
-                return roots.front().get();
-            Transform* t = roots.front()->transform().Find(path);
+                return tops.front().get();
+            Transform* t = tops.front()->transform().Find(path);
             return t ? &t->gameObject() : nullptr;
         }
         size_t slash = path.find('/');
         std::string first = path.substr(0, slash);
-        for (auto& r : roots)
+        for (auto& r : tops)
             if (r->name == first) {
                 if (slash == std::string::npos)
                     return r.get();
@@ -541,6 +549,15 @@ GameObject& AssetStore::LoadTemplate(const std::string& relativePath) {
         loading.pop_back();
         throw;
     }
+}
+
+void AssetStore::ReadFieldsInto(Component& component, const nlohmann::json& fields,
+                                const std::string& fileName,
+                                const std::vector<std::unique_ptr<GameObject>>& fileRoots,
+                                bool templateFile) {
+    FileLoader loader(*this, fileName, templateFile);
+    loader.liveRoots = &fileRoots;
+    loader.ReadInto(component, fields);
 }
 
 const std::string* AssetStore::TemplateFile(const GameObject& root) const {

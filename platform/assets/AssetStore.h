@@ -78,6 +78,11 @@ public:
     void LoadSceneInto(const nlohmann::json& data, const std::string& fileName, Scene& into);
     GameObject& LoadTemplate(const std::string& relativePath);
     GameObject& LoadTemplateFrom(const nlohmann::json& data, const std::string& fileName);
+    // Reads field values into a live component of objects built from a file, as that file's loader would:
+    // paths name `fileRoots` (a scene's roots; for a template file, its one root). Throws SceneLoadError
+    // naming file, object and field; the fields read before the failing one keep their new values.
+    void ReadFieldsInto(Component& component, const nlohmann::json& fields, const std::string& fileName,
+                        const std::vector<std::unique_ptr<GameObject>>& fileRoots, bool templateFile = false);
     // The file a loaded template came from, or null for an object that is not a template's root.
     const std::string* TemplateFile(const GameObject& root) const;
 

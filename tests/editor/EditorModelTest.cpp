@@ -248,6 +248,32 @@ TEST_F(EditorModelTest, AnEditTheSceneCannotTakeIsRefusedAndChangesNothing) {
     }
 }
 
+TEST_F(EditorModelTest, FieldAndTransformEditsChangeTheLiveObjectsWhileOtherEditsBuildTheSceneAgain) {
+    const Ref<GameObject> holder(&Object("Holder"));
+    const Ref<GameObject> lid(&Object("Copy/Lid"));
+    model->SetField(Object("Holder"), 1, "weights", {1, 2});
+    model->SetField(Object("Holder"), 1, "weights[0]", 5);
+    model->SetField(Object("Holder"), 1, "target", "Holder/Child");
+    model->SetField(Object("Holder"), 1, "enabled", false);
+    model->SetField(Object("Copy/Lid"), 1, "count", 9);
+    model->SetObjectKey(Object("Holder"), "position", {4, 5, 6});
+    ASSERT_TRUE(holder && lid);
+    EXPECT_EQ(Probe("Holder").weights, (std::vector<float>{5, 2}));
+    EXPECT_EQ(Probe("Holder").target.Get(), &Object("Holder/Child"));
+    EXPECT_FALSE(Probe("Holder").IsEnabled());
+    EXPECT_EQ(Probe("Copy/Lid").count, 9);
+    EXPECT_EQ(holder->transform().Position(), Vector3(4, 5, 6));
+    const auto inPlace = SummaryOf(model->EditedScene());
+    model->Undo();
+    model->Redo();
+    EXPECT_EQ(FirstDifference(SummaryOf(model->EditedScene()), inPlace), "");
+    EXPECT_FALSE(holder); // undo and redo build the scene again
+    const Ref<GameObject> tagged(&Object("Holder"));
+    model->SetObjectKey(Object("Holder"), "tag", "Player");
+    EXPECT_FALSE(tagged);
+    EXPECT_EQ(Object("Holder").transform().Position(), Vector3(4, 5, 6));
+}
+
 TEST_F(EditorModelTest, NamedOperationsRunOnTheLiveComponent) {
     model->Call(Probe("Holder"), "Double");
     model->Call(Probe("Holder"), "Add", 3);
