@@ -2,7 +2,6 @@
 
 #include "AnimationCurve.h"
 #include "Camera.h"
-#include "FrameRenderer.h"
 #include "GameViewport.h"
 #include "GlRenderer.h"
 #include "Log.h"
@@ -398,17 +397,19 @@ void EditorUi::ComponentFields(GameObject& go, size_t index) {
 }
 
 void EditorUi::HandlePickButton(GameObject& go, size_t index, const std::string& field) {
+    ImGui::PushID(field.c_str()); // one button per handle field
     if (!model.IsPickingFor(go, index, field)) {
         if (ImGui::SmallButton("Pick"))
             Later([this, &go, index, field] { model.PickHandleFor(go, index, field); });
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip("Set it to the object you click next in the 3D view");
-        return;
+    } else {
+        ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.85f, 0.55f, 0.1f, 1));
+        if (ImGui::SmallButton("Pick"))
+            model.CancelPick();
+        ImGui::PopStyleColor();
     }
-    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.85f, 0.55f, 0.1f, 1));
-    if (ImGui::SmallButton("Pick"))
-        model.CancelPick();
-    ImGui::PopStyleColor();
+    ImGui::PopID();
 }
 
 void EditorUi::TraceSwitches() {
