@@ -58,19 +58,18 @@ std::shared_ptr<Texture2D> GlRenderer::CaptureLastFrame() {
     if (!device->ReadPixels(last.get(), 0, 0, last->Width(), last->Height(), pixels))
         return nullptr;
     // The picture the window shows: the frame between the bars when there are bars.
+    Vector2Int size{last->Width(), last->Height()};
     const GameViewport& vp = lastViewport;
-    if (!vp.Fills(lastDrawable) && vp.width == last->Width() && vp.height == last->Height()) {
+    if (!vp.Fills(lastDrawable) && vp.width == size.x && vp.height == size.y) {
         std::vector<Color32> shown(static_cast<size_t>(lastDrawable.x) * lastDrawable.y,
                                    Color32::From(kBarColor));
         for (int row = 0; row < vp.height && vp.y + row < lastDrawable.y; ++row)
             std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(row) * vp.width, vp.width,
                         shown.begin() + static_cast<ptrdiff_t>(vp.y + row) * lastDrawable.x + vp.x);
-        auto tex = std::make_shared<Texture2D>(lastDrawable.x, lastDrawable.y, TextureFormat::RGBA32, false);
-        tex->SetPixels32(shown);
-        tex->name = "Frame";
-        return tex;
+        pixels = std::move(shown);
+        size = lastDrawable;
     }
-    auto tex = std::make_shared<Texture2D>(last->Width(), last->Height(), TextureFormat::RGBA32, false);
+    auto tex = std::make_shared<Texture2D>(size.x, size.y, TextureFormat::RGBA32, false);
     tex->SetPixels32(pixels);
     tex->name = "Frame";
     return tex;
