@@ -2,7 +2,8 @@
 // Canvas: the root of an interface tree. A root canvas sizes its own rectangle to the screen (in canvas
 // units: pixels divided by the scale factor) and places itself so that, in overlay mode, world units
 // below it are screen pixels from the bottom-left corner; in camera mode it sits on a plane
-// planeDistance in front of worldCamera, filling that camera's view. Each frame (and whenever the event
+// planeDistance in front of worldCamera, filling that camera's view, and that camera draws it over its
+// whole scene (cameras drawn after it come over it). Each frame (and whenever the event
 // system or the drawing needs it) UpdateLayout runs the scaler, places the canvas and applies the layout
 // of every active element below it once, parents before children. A canvas inside another canvas is laid
 // out as an ordinary element; with overrideSorting it draws in its own sorting order.

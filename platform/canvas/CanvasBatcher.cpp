@@ -147,7 +147,7 @@ void CanvasBatcher::Collect(UiFrame& frame) {
         if (list.Empty())
             continue;
         if (Camera* cam = c.DrawingCamera())
-            frame.AddForCamera(*cam, list, c.sortingOrder);
+            frame.AddForCamera(*cam, list, c.sortingOrder, c.renderMode == RenderMode::WorldSpace);
         else if (c.renderMode != RenderMode::WorldSpace)
             frame.AddOverlay(list, c.sortingOrder);
     }

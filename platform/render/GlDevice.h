@@ -89,8 +89,9 @@ public:
 
     // ---- drawing --------------------------------------------------------------------------------------
     void SetGlobals(const CameraGlobals& g, const RenderTexture* depthSource);
-    // Scene: the shader's own state. UI: no depth writes, no culling, depth-tested against the scene for a
-    // canvas drawn by a camera, not at all for an overlay.
+    // Scene: the shader's own state. UI: no depth writes, no culling; UiInCamera depth-tested against the
+    // scene (a canvas standing in the world), UiOverlay not at all (overlays, and the screen's interface
+    // drawn by a camera).
     enum class Mode { Scene, UiInCamera, UiOverlay };
     // Program, material uniforms and render state for a draw; false when nothing can be drawn.
     bool UseMaterial(const Material* material, const Texture* mainTexture = nullptr, Mode mode = Mode::Scene,

@@ -130,7 +130,7 @@ void GlRenderer::Render(Engine&) {
         device->SetGlobals(g, nullptr);
         for (const UiCanvasDraw* c : overlays)
             if (c->list)
-                DrawUi(*c->list, true);
+                DrawUi(*c->list, false);
     }
     device->SetScissor(nullptr);
     device->MarkDrawn(*screen);
@@ -263,7 +263,7 @@ void GlRenderer::RenderCamera(Camera& cam) {
     auto canvases = frame->ui.ForCamera(cam);
     for (const UiCanvasDraw* c : canvases)
         if (c->list)
-            DrawUi(*c->list, false);
+            DrawUi(*c->list, c->depthTested);
     device->SetScissor(nullptr);
     runPasses(RenderPassEvent::AfterRenderingTransparents, RenderPassEvent::AfterRendering);
     if (passes) {
@@ -342,14 +342,14 @@ void GlRenderer::DrawTransparent(Camera& cam) {
     }
 }
 
-void GlRenderer::DrawUi(const UiDrawList& list, bool overlay) {
+void GlRenderer::DrawUi(const UiDrawList& list, bool depthTested) {
     if (list.Empty())
         return;
     DynamicBuffer& buf = frame->dynamic;
     buf.Clear();
     AppendUi(list, buf);
     device->UploadDynamic(buf.vertices, buf.indices);
-    auto mode = overlay ? GlDevice::Mode::UiOverlay : GlDevice::Mode::UiInCamera;
+    auto mode = depthTested ? GlDevice::Mode::UiInCamera : GlDevice::Mode::UiOverlay;
     for (const UiDrawCommand& cmd : list.Commands()) {
         const Texture* tex = cmd.state.texture ? cmd.state.texture.get() : Texture2D::White().get();
         if (!device->UseMaterial(cmd.state.material.get(), tex, mode, &cmd.state.stencil))

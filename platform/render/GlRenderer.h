@@ -71,7 +71,7 @@ private:
 
     void RenderCamera(Camera& camera);
     void DrawTransparent(Camera& camera);
-    void DrawUi(const UiDrawList& list, bool overlay);
+    void DrawUi(const UiDrawList& list, bool depthTested);
 };
 
 } // namespace ec

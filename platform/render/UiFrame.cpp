@@ -24,8 +24,8 @@ void UiFrame::AddOverlay(const UiDrawList& list, int sortingOrder) {
     canvases.push_back({UiDrawMode::Overlay, nullptr, sortingOrder, &list});
 }
 
-void UiFrame::AddForCamera(Camera& camera, const UiDrawList& list, int sortingOrder) {
-    canvases.push_back({UiDrawMode::ByCamera, &camera, sortingOrder, &list});
+void UiFrame::AddForCamera(Camera& camera, const UiDrawList& list, int sortingOrder, bool depthTested) {
+    canvases.push_back({UiDrawMode::ByCamera, &camera, sortingOrder, &list, depthTested});
 }
 
 std::vector<const UiCanvasDraw*> UiFrame::Overlays() const {

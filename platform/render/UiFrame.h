@@ -4,7 +4,10 @@
 // draw list and says how it is drawn:
 //   - Overlay: over everything, after all cameras, in ascending sorting order (then in the order added);
 //   - ByCamera: in that camera's image after its scene and its full-screen passes (so the fog does not
-//     cover the interface), depth-tested against the scene; in ascending sorting order per camera.
+//     cover the interface), in ascending sorting order per camera; depth-tested against the scene when it
+//     stands in the world (a world-space canvas), over the whole scene of its camera when it is the
+//     screen's interface drawn by that camera (a canvas in camera mode: what later cameras draw, such as
+//     effects meant to fly in front of the interface, still comes over it).
 // The draw lists are the sources' own and must stay untouched until the frame is drawn (the call to the
 // renderer's Render returns). The null renderer asks no source.
 
@@ -25,12 +28,13 @@ struct UiCanvasDraw {
     Ref<Camera> camera; // ByCamera only
     int sortingOrder = 0;
     const UiDrawList* list = nullptr;
+    bool depthTested = true; // ByCamera only
 };
 
 class UiFrame {
 public:
     void AddOverlay(const UiDrawList& list, int sortingOrder = 0);
-    void AddForCamera(Camera& camera, const UiDrawList& list, int sortingOrder = 0);
+    void AddForCamera(Camera& camera, const UiDrawList& list, int sortingOrder = 0, bool depthTested = true);
 
     // Overlay canvases in drawing order.
     std::vector<const UiCanvasDraw*> Overlays() const;

@@ -2,6 +2,7 @@
 #include "CameraTest.h"
 #include "Color32.h"
 #include "GlRenderer.h"
+#include "MeshRenderer.h"
 #include "RenderPipeline.h"
 #include "Window.h"
 #include "camera/AtmosphericFogRenderFeature.h"
@@ -183,7 +184,18 @@ TEST_F(EffectsScreenshotTest, EachLevelsSkyIsAGradientBehindTheLevel) {
 TEST_F(EffectsScreenshotTest, TheCoinBurstFliesInFrontOfTheInterfaceIntoTheMoneyIcon) {
     LoadDemo(true);
     pipeline.AddFeature(fog);
+    // Scenery nearer to the camera than the interface's plane in camera mode, behind the settings button.
+    Camera& cam = *Camera::main();
+    const Vector3 settings =
+        GameObject::Find("MainCanvas/PlayerStatusPanel/Content/SettingsArea/SettingsButton")
+            ->transform()
+            .Position();
+    GameObject& post = CreatePrimitive(PrimitiveType::Cube);
+    post.transform().SetPosition(cam.ScreenToWorldPoint({settings.x, settings.y, 4}));
+    post.transform().SetRotation(cam.transform().Rotation());
+    post.transform().SetLocalScale(Vec3::one * 0.35f);
     RunSeconds(0.5f); // the interface settles
+    const Color32 button = At(*renderer->CaptureLastFrame(), settings);
     Ref<EffectsManager> effects = EffectsManager::Instance();
     ASSERT_TRUE(effects);
     Canvas& canvas = *effects->canvas;
@@ -196,8 +208,9 @@ TEST_F(EffectsScreenshotTest, TheCoinBurstFliesInFrontOfTheInterfaceIntoTheMoney
     auto scatter = renderer->CaptureLastFrame();
     Save(*scatter, "coins_scatter.png");
     EXPECT_EQ(canvas.renderMode, RenderMode::ScreenSpaceCamera);
+    EXPECT_LE(Difference(At(*scatter, settings), button), 6)
+        << "the interface stays over the scenery: " << Show(At(*scatter, settings)) << " vs " << Show(button);
     // Some coin's centre is drawn gold over whatever lies behind it.
-    Camera& cam = *Camera::main();
     int gold = 0;
     for (int i = 0; i < container->transform().ChildCount(); ++i) {
         Transform& coin = container->transform().GetChild(i);

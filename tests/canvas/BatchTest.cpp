@@ -158,12 +158,17 @@ TEST_F(BatchTest, CollectAddsOverlaysAndCameraCanvases) {
     c.worldCamera = &cam;
     c.planeDistance = 6;
     ImageElement("Icon", world, {0, 0}, {10, 10});
+    GameObject& sign = MakeCanvas("Sign");
+    sign.GetComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    ImageElement("Board", sign, {0, 0}, {10, 10});
 
     UiFrame frame;
     CanvasBatcher::Collect(frame);
     ASSERT_EQ(frame.Overlays().size(), 1u);
     auto byCamera = frame.ForCamera(cam);
-    ASSERT_EQ(byCamera.size(), 1u);
+    ASSERT_EQ(byCamera.size(), 2u) << "the world-space canvas is drawn by the main camera";
+    EXPECT_FALSE(byCamera[0]->depthTested) << "the camera-mode canvas comes over the camera's scene";
+    EXPECT_TRUE(byCamera[1]->depthTested) << "a canvas in the world hides behind nearer objects";
     // The camera-mode canvas sits on the plane 6 units in front of the camera, its centre on the axis.
     const auto& v = byCamera[0]->list->Vertices();
     ASSERT_EQ(v.size(), 4u);

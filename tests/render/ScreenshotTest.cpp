@@ -242,10 +242,10 @@ TEST_F(ScreenshotTest, ParticlesAreDrawnInOneCall) {
     EXPECT_GT(c.r, 100) << Show(c);
 }
 
-TEST_F(ScreenshotTest, CanvasDrawnByACameraIsDepthTestedAgainstTheScene) {
+TEST_F(ScreenshotTest, CanvasDrawnByACameraIsDepthTestedOnlyWhenItStandsInTheWorld) {
     Camera& cam = AddCamera({0, 0, -5}, Color::Black());
-    // A green plane of interface 6 units in front of the camera, filling the view; a red cube at 3 units
-    // in front of it covers its middle.
+    // A green plane of interface 6 units in front of the camera, filling the view; a red cube 3 units in
+    // front of the camera stands before its middle.
     GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
     cube.transform().SetPosition({0, 0, -2});
     cube.GetComponent<MeshRenderer>()->sharedMaterial = Unlit({1, 0, 0, 1});
@@ -253,11 +253,20 @@ TEST_F(ScreenshotTest, CanvasDrawnByACameraIsDepthTestedAgainstTheScene) {
     std::array<Vector3, 4> corners{cam.ViewportToWorldPoint({0, 0, 6}), cam.ViewportToWorldPoint({0, 1, 6}),
                                    cam.ViewportToWorldPoint({1, 1, 6}), cam.ViewportToWorldPoint({1, 0, 6})};
     list.AddQuad({}, corners, {0, 0, 1, 1}, {0, 255, 0, 255});
-    int source = UiFrame::AddSource([&](UiFrame& f) { f.AddForCamera(cam, list); });
-    RunFrames(1);
-    UiFrame::RemoveSource(source);
-    EXPECT_TRUE(Near(Pixel(4, 4), {0, 255, 0})) << Show(Pixel(4, 4));
-    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), {255, 0, 0})) << "the nearer cube hides the canvas";
+    struct Case {
+        bool depthTested;
+        Color32 middle;
+        const char* what;
+    };
+    for (const Case& c : {Case{true, {255, 0, 0, 255}, "a canvas in the world: the nearer cube hides it"},
+                          Case{false, {0, 255, 0, 255}, "the screen's interface: over the whole scene"}}) {
+        SCOPED_TRACE(c.what);
+        int source = UiFrame::AddSource([&](UiFrame& f) { f.AddForCamera(cam, list, 0, c.depthTested); });
+        RunFrames(1);
+        UiFrame::RemoveSource(source);
+        EXPECT_TRUE(Near(Pixel(4, 4), {0, 255, 0})) << Show(Pixel(4, 4));
+        EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), c.middle)) << Show(Pixel(kWidth / 2, kHeight / 2));
+    }
 }
 
 TEST_F(ScreenshotTest, SpritesAndTrailsAreDrawn) {
