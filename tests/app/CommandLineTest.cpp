@@ -122,6 +122,10 @@ TEST(CommandLineTest, EditModeDrawsTheSceneAndRunsNoneOfTheGame) {
         EXPECT_EQ(summary.value("seconds", -1.0), 0) << run.output;
         EXPECT_EQ(summary.value("errors", -1), 0) << run.Describe();
     }
+    std::vector<std::string> selecting = HeadlessRun((folder / "store.db").string(), 3);
+    selecting.insert(selecting.end(), {"--edit", "scenes/Traffic.json", "--select", "Roads"});
+    GameRun selected = RunGame(selecting);
+    EXPECT_TRUE(selected.exited && selected.status == 0) << selected.Describe();
     GameRun unknown =
         RunGame({"--headless", "--frames", "1", "--edit", "scenes/Traffic.json", "--select", "Nowhere/Car"});
     EXPECT_TRUE(unknown.exited && unknown.status == 2) << unknown.Describe();
