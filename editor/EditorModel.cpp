@@ -1,6 +1,8 @@
 #include "EditorModel.h"
 
 #include "AssetStore.h"
+#include "LiveChanges.h"
+#include "SceneFieldWriter.h"
 
 #include <cstdio>
 #include <fmt/format.h>
@@ -351,14 +353,38 @@ void EditorModel::Reparent(GameObject& go, GameObject* newParent) {
 }
 
 void EditorModel::Call(Component& component, std::string_view operation, const MethodArg& arg) {
+    const std::string type = component.GetTypeInfo().name;
     const MethodInfo* method = component.GetTypeInfo().FindMethod(operation);
     if (!method)
-        throw EditError(fmt::format("{} has no operation '{}'", component.GetTypeInfo().name, operation));
-    try {
-        method->invoke(component, arg);
-    } catch (const std::exception& e) {
-        throw EditError(fmt::format("{}.{}: {}", component.GetTypeInfo().name, operation, e.what()));
+        throw EditError(fmt::format("{} has no operation '{}'", type, operation));
+    auto failed = [&](const std::exception& e) {
+        return EditError(fmt::format("{}.{}: {}", type, operation, e.what()));
+    };
+    if (!document || engine.IsPlaying()) {
+        try {
+            method->invoke(component, arg);
+        } catch (const std::exception& e) {
+            throw failed(e);
+        }
+        return;
     }
+    // While editing, what the operation changes becomes an edit of the file, undone as one step.
+    RequireEditing();
+    const std::string label = fmt::format("{} of {}", operation, component.gameObject().name);
+    SceneFieldWriter writer(store, scenePath, &EditedScene());
+    SceneDocument next(store, document->Data());
+    try {
+        LiveChanges changes(EditedScene(), writer);
+        method->invoke(component, arg);
+        // No frame ends while editing: what it destroyed goes now.
+        engine.GetLifecycle().FlushDestroyed(engine.GetTime().time);
+        if (!changes.WriteInto(next))
+            return;
+    } catch (const std::exception& e) {
+        Rebuild(); // back to what the file holds
+        throw failed(e);
+    }
+    Commit(label, std::move(next.Data()));
 }
 
 void EditorModel::Undo() {

@@ -90,7 +90,11 @@ public:
     // Moves the object to the end of the new parent's children (null: the top level).
     void Reparent(GameObject& go, GameObject* newParent);
     // Calls a named operation of a component (editor-only ones included, as the engine is not playing).
-    // What it changes lives in the scene until the next rebuild; it is not an undoable edit.
+    // While editing, what it changed in the scene (fields, objects' keys, objects and components it added,
+    // objects it removed) is written into the document as one edit, so that Save keeps it and Undo takes
+    // it back; the scene is then built from the document. A change the file cannot take (an object moved
+    // to another parent, a component removed, a value the file cannot name) throws EditError, and the scene
+    // goes back to the document. Over the running game it only calls the operation.
     void Call(Component& component, std::string_view operation, const MethodArg& arg = {});
 
     bool CanUndo() const { return !undo.empty(); }

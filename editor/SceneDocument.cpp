@@ -139,6 +139,15 @@ json& SceneDocument::ObjectKeys(const ObjectPath& object) {
     return node["overrides"][place.pathInCopy];
 }
 
+json& SceneDocument::AddedComponents(const ObjectPath& object) {
+    DocPlace place = Locate(object);
+    json& list = place.inTemplate ? data.at(place.node)["overrides"][place.pathInCopy]["addComponents"]
+                                  : data.at(place.node)["components"];
+    if (!list.is_array())
+        list = json::array();
+    return list;
+}
+
 json& SceneDocument::ComponentFields(const ObjectPath& object, const GameObject& go, size_t componentIndex) {
     DocPlace place = Locate(object);
     const Component& c = *go.Components().at(componentIndex);

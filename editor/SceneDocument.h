@@ -54,6 +54,9 @@ public:
     // the scene format has no place for it (a second component of one type inside a template copy).
     nlohmann::ordered_json& ComponentFields(const ObjectPath& object, const GameObject& go,
                                             size_t componentIndex);
+    // The list that components added to the object go to: its "components", or for an object inside a
+    // template copy the copy's "addComponents" override; made when missing.
+    nlohmann::ordered_json& AddedComponents(const ObjectPath& object);
     // The JSON object that holds the object's own keys (name, active, position, ...), made when missing.
     nlohmann::ordered_json& ObjectKeys(const ObjectPath& object);
     // The list of descriptions an object of the file sits in, and its position there. Throws EditError

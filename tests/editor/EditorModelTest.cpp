@@ -65,9 +65,12 @@ public:
         v.Field("target", target);
         v.Method("Double", &EditProbe::Double);
         v.Method("Add", &EditProbe::Add);
+        v.Method("Adopt", &EditProbe::Adopt);
     }
     void Double() { speed *= 2; }
     void Add(int n) { count += n; }
+    // Takes its object's first child to the top: a move the file cannot keep as an operation's result.
+    void Adopt() { gameObject().Children().front()->transform().SetParent(nullptr); }
 
 protected:
     void Update() override { speed += 1; }
@@ -274,12 +277,33 @@ TEST_F(EditorModelTest, FieldAndTransformEditsChangeTheLiveObjectsWhileOtherEdit
     EXPECT_EQ(Object("Holder").transform().Position(), Vector3(4, 5, 6));
 }
 
-TEST_F(EditorModelTest, NamedOperationsRunOnTheLiveComponent) {
+TEST_F(EditorModelTest, NamedOperationsRunOnTheLiveComponentAndWhatTheyChangeIsSavedAndUndone) {
     model->Call(Probe("Holder"), "Double");
     model->Call(Probe("Holder"), "Add", 3);
     EXPECT_EQ(Probe("Holder").speed, 4);
     EXPECT_EQ(Probe("Holder").count, 3);
     EXPECT_THROW(model->Call(Probe("Holder"), "Triple"), EditError);
+    model->Save();
+    EXPECT_EQ(OnDisk("probe.json")["objects"][1]["components"][0],
+              json::parse(R"({"component": "EditProbe", "speed": 4, "count": 3})"));
+    model->Undo();
+    EXPECT_EQ(Probe("Holder").count, 0);
+    EXPECT_EQ(Probe("Holder").speed, 4);
+    EXPECT_EQ(model->UndoLabel(), "Double of Holder");
+
+    // A move is not kept: the scene goes back to the file, and nothing is there to undo.
+    const json document = model->Document();
+    try {
+        model->Call(Probe("Holder"), "Adopt");
+        ADD_FAILURE() << "kept";
+    } catch (const EditError& e) {
+        EXPECT_NE(std::string(e.what()).find("EditProbe.Adopt: 'Child' was moved to another parent"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(model->Document(), document);
+    EXPECT_NE(GameObject::Find("Holder/Child"), nullptr);
+    EXPECT_EQ(model->UndoLabel(), "Double of Holder");
 }
 
 TEST_F(EditorModelTest, EveryKindOfEditIsUndoneAndRedoneExactly) {
