@@ -1,7 +1,8 @@
 #include "camera/AtmosphericFogRenderFeature.h"
 
-#include "Camera.h"
 #include "Log.h"
+
+#include <glm/matrix.hpp>
 
 namespace ec {
 
@@ -22,11 +23,31 @@ struct FogIds {
     int extraFogHeightPower = Shader::PropertyToID("_ExtraFogHeightPower");
     int directionalIntesity = Shader::PropertyToID("_DirectionalIntesity");
     int directionalPower = Shader::PropertyToID("_DirectionalPower");
+    int hazeRay = Shader::PropertyToID("_HazeRay");
+    int hazeRayRight = Shader::PropertyToID("_HazeRayRight");
+    int hazeRayUp = Shader::PropertyToID("_HazeRayUp");
 };
 
 const FogIds& Ids() {
     static const FogIds ids;
     return ids;
+}
+
+// Preview and reflection cameras get no fog.
+bool Fogged(CameraType type) {
+    return type == CameraType::Game || type == CameraType::SceneView;
+}
+
+AtmosphericFogRenderFeature::CustomRenderPass::Haze HazeOf(const Camera& camera) {
+    const Matrix4x4 inverseProjection = glm::inverse(camera.projectionMatrix());
+    const Matrix4x4 toWorld = camera.cameraToWorldMatrix();
+    // The direction through a point of the far plane; straight in the point, as projections are.
+    auto ray = [&](float u, float v) {
+        Vector4 view = inverseProjection * Vector4(u * 2 - 1, v * 2 - 1, 1, 1);
+        return Vector3(toWorld * Vector4(Vector3(view) / view.w, 0));
+    };
+    const Vector3 origin = ray(0, 0);
+    return {origin, ray(1, 0) - origin, ray(0, 1) - origin};
 }
 } // namespace
 
@@ -36,13 +57,28 @@ void AtmosphericFogRenderFeature::Create() {
     m_ScriptablePass->renderPassEvent = RenderPassEvent::AfterRenderingTransparents;
 }
 
-void AtmosphericFogRenderFeature::AddRenderPasses(PassQueue& renderer,
-                                                  const RenderingData& /*renderingData*/) {
+void AtmosphericFogRenderFeature::AddRenderPasses(PassQueue& renderer, const RenderingData& renderingData) {
     if (!m_ScriptablePass)
         Create();
-    m_ScriptablePass->source = renderer.cameraColorTarget();
-    m_ScriptablePass->settings = settings;
-    renderer.EnqueuePass(*m_ScriptablePass);
+    CustomRenderPass& pass = *m_ScriptablePass;
+    pass.source = renderer.cameraColorTarget();
+    pass.settings = settings;
+    const bool drawnBelow = renderingData.camera && renderingData.stackedOn &&
+                            pass.foldedCamera == renderingData.camera &&
+                            pass.foldedOnto == renderingData.stackedOn;
+    pass.foldedCamera.Reset();
+    pass.foldedOnto.Reset();
+    pass.haze.reset();
+    if (drawnBelow)
+        return;
+    if (Camera* next = renderingData.stackedNext; next && renderingData.camera && pass.hazeMaterial &&
+                                                  Fogged(renderingData.cameraType) &&
+                                                  Fogged(next->cameraType)) {
+        pass.haze = HazeOf(*next);
+        pass.foldedCamera = next;
+        pass.foldedOnto = renderingData.camera;
+    }
+    renderer.EnqueuePass(pass);
 }
 
 AtmosphericFogRenderFeature::CustomRenderPass::CustomRenderPass(const std::string& shaderName) {
@@ -50,6 +86,11 @@ AtmosphericFogRenderFeature::CustomRenderPass::CustomRenderPass(const std::strin
     if (std::shared_ptr<Shader> shader = Shader::Find(shaderName)) {
         material = std::make_shared<Material>(shader);
         material->name = "AtmosphericFog";
+        auto haze = std::make_shared<Shader>(*shader);
+        haze->name += " (stacked haze)";
+        haze->fragmentSource = "#define ATMOSPHERIC_FOG_HAZE\n" + haze->fragmentSource;
+        hazeMaterial = std::make_shared<Material>(haze);
+        hazeMaterial->name = "AtmosphericFog (stacked haze)";
     } else {
         Log::Warning("AtmosphericFogRenderFeature: no shader named \"" + shaderName + "\", the fog is off");
     }
@@ -70,7 +111,7 @@ void AtmosphericFogRenderFeature::CustomRenderPass::Execute(CommandContext& cmd,
         return;
     const FogIds& id = Ids();
     const Settings& s = *settings;
-    Material& m = *material;
+    Material& m = haze ? *hazeMaterial : *material;
     m.SetMatrix(id.inverseView, renderingData.camera->cameraToWorldMatrix());
     m.SetColor(id.color, s.color);
     m.SetColor(id.sunColor, s.sunColor);
@@ -85,6 +126,11 @@ void AtmosphericFogRenderFeature::CustomRenderPass::Execute(CommandContext& cmd,
     m.SetFloat(id.extraFogHeightPower, s.extraFogHeightPower);
     m.SetFloat(id.directionalIntesity, s.directionalIntesity);
     m.SetFloat(id.directionalPower, s.directionalPower);
+    if (haze) {
+        m.SetVector(id.hazeRay, Vector4(haze->ray, 0));
+        m.SetVector(id.hazeRayRight, Vector4(haze->rayRight, 0));
+        m.SetVector(id.hazeRayUp, Vector4(haze->rayUp, 0));
+    }
     cmd.Blit(source, tempTexture, &m, 0);
     cmd.Blit(tempTexture, source, nullptr, 0);
 }

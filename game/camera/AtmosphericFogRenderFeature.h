@@ -8,16 +8,24 @@
 // queued every frame and draws nothing. Interface canvases drawn by the camera come after the pass, so the
 // fog never covers the interface.
 //
+// A camera stacked on the one drawn before it (RenderingData) gets no pass of its own: over its cleared depth
+// its fog is the sky's everywhere, and the lower camera's pass draws that too (through `hazeMaterial`, the
+// fog shader built with ATMOSPHERIC_FOG_HAZE), so the picture of the stack is fogged in one pass. What the
+// stacked camera draws then lies over its haze.
+//
 // The feature is an asset of the pipeline: a file {"settings": {"color": "#BFE3FF", "fogDensity": 0.01, ...}}
 // (field names as in Settings), installed once with
 //     RenderPipeline::Default().AddFeature(AssetStore::Get().Load<AtmosphericFogRenderFeature>(path));
 // Edits of `settings` take effect in the next frame.
 
 #include "Asset.h"
+#include "Camera.h"
 #include "Material.h"
+#include "Ref.h"
 #include "RenderFeature.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ec {
@@ -71,6 +79,19 @@ public:
         // Taken in Configure; the renderer releases it when the camera is done.
         std::shared_ptr<RenderTexture> tempTexture;
         std::shared_ptr<Material> material;
+        // The same fog with the sky fog of a stacked camera over it.
+        std::shared_ptr<Material> hazeMaterial;
+        // The view of the camera stacked on the one being drawn, whose sky fog this pass draws as well: its
+        // direction (in the world, not of unit length) at the bottom left of the picture and its change to
+        // the right and to the top edge.
+        struct Haze {
+            Vector3 ray{0, 0, 1};
+            Vector3 rayRight{0, 0, 0};
+            Vector3 rayUp{0, 0, 0};
+        };
+        std::optional<Haze> haze;
+        // The stacked camera whose fog the last pass drew, and the camera it is stacked on.
+        Ref<Camera> foldedCamera, foldedOnto;
 
         void Configure(CommandContext& cmd, const RenderTextureDescriptor& cameraTextureDescriptor) override;
         void Execute(CommandContext& cmd, const RenderingData& renderingData) override;

@@ -1,7 +1,8 @@
 #pragma once
 // CommandContext: the drawing operations a render pass may use while a camera is being drawn. The GL
 // backend executes them at once; tests can substitute a recording context. Temporary textures taken here
-// are released when the camera is done.
+// are released when the camera is done; what one holds after it was copied into another target is not
+// kept (the GL backend moves the picture instead of copying it).
 
 #include "RenderTexture.h"
 

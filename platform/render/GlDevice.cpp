@@ -681,6 +681,10 @@ void GlDevice::SetScissor(const Rect* r) {
     state.scissor = true;
 }
 
+void GlDevice::SetDepthRange(float nearValue, float farValue) {
+    glDepthRange(nearValue, farValue);
+}
+
 void GlDevice::SetGlobals(const CameraGlobals& g, const RenderTexture* depthSource) {
     globals = g;
     ++globalsStamp;
@@ -924,6 +928,20 @@ void GlDevice::Blit(const std::shared_ptr<Texture>& source, const std::shared_pt
         GlTargetRes* in = TargetRes(from, serial);
         GlTargetRes* out = TargetRes(*dst, serial);
         if (in && in->fbo && in->drawn && out && in->width == out->width && in->height == out->height &&
+            in->format == out->format && IsTemporary(from)) {
+            // Out of a temporary texture the picture moves rather than being copied: the two swap their
+            // colour images, and the temporary, about to go back to the pool, holds the target's old one.
+            std::swap(in->color, out->color);
+            std::swap(in->filter, out->filter);
+            std::swap(in->wrap, out->wrap);
+            glBindFramebuffer(GL_FRAMEBUFFER, in->fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, in->color, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, out->fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, out->color, 0);
+            MarkDrawn(*dst);
+            return;
+        }
+        if (in && in->fbo && in->drawn && out && in->width == out->width && in->height == out->height &&
             in->format == out->format) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, in->fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out->fbo);
@@ -967,6 +985,10 @@ std::shared_ptr<RenderTexture> GlDevice::GetTemporaryRT(const RenderTextureDescr
     auto rt = RenderTexture::GetTemporary(desc);
     temporaries.push_back(rt);
     return rt;
+}
+
+bool GlDevice::IsTemporary(const RenderTexture& rt) const {
+    return std::any_of(temporaries.begin(), temporaries.end(), [&](const auto& t) { return t.get() == &rt; });
 }
 
 void GlDevice::ReleaseTemporaries() {

@@ -102,6 +102,9 @@ public:
     void UploadDynamic(std::span<const GlVertex> vertices, std::span<const uint32_t> indices);
     void DrawDynamicRange(uint32_t firstIndex, uint32_t count);
     void SetScissor(const Rect* pixels);
+    // Maps the depth of what is drawn into [nearValue, farValue] of the depth buffer (1, 1: at the far
+    // plane).
+    void SetDepthRange(float nearValue, float farValue);
 
     // ---- CommandContext -------------------------------------------------------------------------------
     void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
@@ -160,6 +163,7 @@ private:
     } state;
 
     void CollectGarbage();
+    bool IsTemporary(const RenderTexture& rt) const;
     GlProgram& ProgramFor(const std::shared_ptr<Shader>& shader);
     GLuint TextureId(const Texture& t);
     void BindTexture(int unit, GLuint id);

@@ -18,15 +18,21 @@
 #include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 #include <utility>
 
 namespace ec {
+
+namespace {
+bool Blends(const Material* m) {
+    return m && m->shader() && m->shader()->blend != BlendMode::Off;
+}
+} // namespace
 
 struct GlRenderer::Frame {
     DrawPlan plan;
     UiFrame ui;
     DynamicBuffer dynamic;
-    CameraGlobals globals;
     std::vector<Matrix4x4> instances;
 };
 
@@ -111,9 +117,21 @@ void GlRenderer::Render(Engine&) {
         device->BindTarget(*screen);
         device->Clear(true, Color::Black(), true);
     }
-    for (Camera* cam : cameras) {
+    std::vector<CameraLinks> links(cameras.size());
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        if (std::optional<size_t> base = StackBase(cameras, i)) {
+            links[i].stackedOn = cameras[*base];
+            if (!links[*base].stackedNext)
+                links[*base].stackedNext = cameras[i];
+        }
+        if (i > 0 && DrawsBehind(*cameras[i - 1], *cameras[i])) {
+            links[i].behind = cameras[i - 1];
+            links[i - 1].canvasesLater = true;
+        }
+    }
+    for (size_t i = 0; i < cameras.size(); ++i) {
         ++stats.cameras;
-        RenderCamera(*cam);
+        RenderCamera(*cameras[i], links[i]);
     }
 
     auto overlays = drawScreenCanvases ? frame->ui.Overlays() : std::vector<const UiCanvasDraw*>{};
@@ -166,7 +184,71 @@ void GlRenderer::Render(Engine&) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void GlRenderer::RenderCamera(Camera& cam) {
+std::optional<size_t> GlRenderer::StackBase(const std::vector<Camera*>& cameras, size_t i) {
+    const Camera& upper = *cameras[i];
+    if (!upper.renderFeatures || upper.clearFlags != CameraClearFlags::Depth)
+        return std::nullopt;
+    for (size_t k = i; k-- > 0;) {
+        const Camera& c = *cameras[k];
+        if (c.targetTexture != upper.targetTexture || c.pixelRect() != upper.pixelRect())
+            return std::nullopt;
+        if (c.renderFeatures)
+            return k;
+        if (c.clearFlags != CameraClearFlags::Depth && c.clearFlags != CameraClearFlags::Nothing)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool GlRenderer::DrawsBehind(const Camera& lower, const Camera& upper) const {
+    if (lower.cullingMask != 0 || lower.renderFeatures || upper.clearFlags != CameraClearFlags::Depth ||
+        lower.targetTexture != upper.targetTexture || lower.pixelRect() != upper.pixelRect())
+        return false;
+    // Masks would leave their stencil marks for the upper camera, whose clear wiped them before.
+    for (const UiCanvasDraw* c : frame->ui.ForCamera(lower))
+        if (c->list)
+            for (const UiDrawCommand& cmd : c->list->Commands())
+                if (cmd.state.stencil.Enabled())
+                    return false;
+    return true;
+}
+
+CameraGlobals GlRenderer::GlobalsFor(const Camera& cam, int w, int h) {
+    CameraGlobals g;
+    g.view = cam.worldToCameraMatrix();
+    g.projection = cam.projectionMatrix();
+    g.viewProjection = g.projection * g.view;
+    g.inverseView = glm::inverse(g.view);
+    g.inverseProjection = glm::inverse(g.projection);
+    g.cameraPosition = cam.transform().Position();
+    g.screenParams = {static_cast<float>(w), static_cast<float>(h), 1.0f / w, 1.0f / h};
+    g.clipPlanes = {cam.nearClipPlane, cam.farClipPlane, cam.orthographic ? 1.0f : 0.0f, 0};
+    g.time = {Time::time(), Time::deltaTime(), std::sin(Time::time()), std::cos(Time::time())};
+    if (Light* sun = Light::Sun()) {
+        g.lightDirection = -sun->transform().Forward();
+        g.lightColor = Vector3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
+    } else {
+        g.lightDirection = {0, 1, 0};
+        g.lightColor = {0, 0, 0};
+    }
+    Color amb = RenderSettings::Ambient();
+    g.ambientColor = {amb.r, amb.g, amb.b};
+    return g;
+}
+
+void GlRenderer::DrawCanvasesBehind(const Camera& lower, const CameraGlobals& own, int w, int h) {
+    device->SetGlobals(GlobalsFor(lower, w, h), nullptr);
+    // At the far plane, depth-tested: hidden wherever an opaque object is.
+    device->SetDepthRange(1, 1);
+    for (const UiCanvasDraw* c : frame->ui.ForCamera(lower))
+        if (c->list)
+            DrawUi(*c->list, true);
+    device->SetDepthRange(0, 1);
+    device->SetScissor(nullptr);
+    device->SetGlobals(own, nullptr);
+}
+
+void GlRenderer::RenderCamera(Camera& cam, const CameraLinks& links) {
     std::shared_ptr<RenderTexture> target = cam.targetTexture ? cam.targetTexture : screen;
     device->BindTarget(*target);
     Rect px = cam.pixelRect();
@@ -190,25 +272,7 @@ void GlRenderer::RenderCamera(Camera& cam) {
     }
     device->SetScissor(nullptr);
 
-    CameraGlobals& g = frame->globals;
-    g.view = cam.worldToCameraMatrix();
-    g.projection = cam.projectionMatrix();
-    g.viewProjection = g.projection * g.view;
-    g.inverseView = glm::inverse(g.view);
-    g.inverseProjection = glm::inverse(g.projection);
-    g.cameraPosition = cam.transform().Position();
-    g.screenParams = {static_cast<float>(w), static_cast<float>(h), 1.0f / w, 1.0f / h};
-    g.clipPlanes = {cam.nearClipPlane, cam.farClipPlane, cam.orthographic ? 1.0f : 0.0f, 0};
-    g.time = {Time::time(), Time::deltaTime(), std::sin(Time::time()), std::cos(Time::time())};
-    if (Light* sun = Light::Sun()) {
-        g.lightDirection = -sun->transform().Forward();
-        g.lightColor = Vector3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
-    } else {
-        g.lightDirection = {0, 1, 0};
-        g.lightColor = {0, 0, 0};
-    }
-    Color amb = RenderSettings::Ambient();
-    g.ambientColor = {amb.r, amb.g, amb.b};
+    const CameraGlobals g = GlobalsFor(cam, w, h);
     device->SetGlobals(g, nullptr);
 
     RenderingData data;
@@ -217,6 +281,8 @@ void GlRenderer::RenderCamera(Camera& cam) {
     data.cameraTargetDescriptor = {target->Width(), target->Height(), target->Format(),
                                    target->DepthBufferBits()};
     data.cameraColorTarget = target;
+    data.stackedOn = links.stackedOn;
+    data.stackedNext = links.stackedNext;
     PassQueue queue(target);
     if (cam.renderFeatures)
         pipeline.CollectPasses(queue, data);
@@ -241,12 +307,26 @@ void GlRenderer::RenderCamera(Camera& cam) {
         device->BindTarget(*target);
         device->SetViewport(x, y, w, h);
     }
-    runPasses(static_cast<RenderPassEvent>(0), RenderPassEvent::BeforeRenderingOpaques);
-
     DrawPlan& plan = frame->plan;
     plan.Build(cam);
     stats.renderersDrawn += plan.drawn;
     stats.renderersCulled += plan.culled;
+    // The canvases of a camera under this one (the sky) go behind the opaque objects, so only the pixels
+    // these leave uncovered are shaded; first where that would change the picture: passes that look at it
+    // before the opaque objects, or opaque objects that blend.
+    bool behindFirst = false;
+    if (links.behind) {
+        for (RenderPass* p : queue.Passes())
+            behindFirst = behindFirst || p->renderPassEvent <= RenderPassEvent::BeforeRenderingOpaques;
+        for (const MeshBatch& b : plan.opaque)
+            behindFirst = behindFirst || Blends(b.material);
+        for (const DrawItem& item : plan.opaqueSkinned)
+            behindFirst = behindFirst || Blends(item.material);
+        if (behindFirst)
+            DrawCanvasesBehind(*links.behind, g, w, h);
+    }
+    runPasses(static_cast<RenderPassEvent>(0), RenderPassEvent::BeforeRenderingOpaques);
+
     for (const MeshBatch& b : plan.opaque)
         if (device->UseMaterial(b.material))
             device->DrawMesh(*b.mesh, b.instances);
@@ -256,14 +336,16 @@ void GlRenderer::RenderCamera(Camera& cam) {
         if (device->UseMaterial(item.material))
             device->DrawMesh(*smr->SkinnedMesh(), std::span<const Matrix4x4>(&identity, 1));
     }
+    if (links.behind && !behindFirst)
+        DrawCanvasesBehind(*links.behind, g, w, h);
     runPasses(RenderPassEvent::BeforeRenderingOpaques, RenderPassEvent::BeforeRenderingTransparents);
     DrawTransparent(cam);
     runPasses(RenderPassEvent::BeforeRenderingTransparents, RenderPassEvent::AfterRenderingTransparents);
 
-    auto canvases = frame->ui.ForCamera(cam);
-    for (const UiCanvasDraw* c : canvases)
-        if (c->list)
-            DrawUi(*c->list, c->depthTested);
+    if (!links.canvasesLater)
+        for (const UiCanvasDraw* c : frame->ui.ForCamera(cam))
+            if (c->list)
+                DrawUi(*c->list, c->depthTested);
     device->SetScissor(nullptr);
     runPasses(RenderPassEvent::AfterRenderingTransparents, RenderPassEvent::AfterRendering);
     if (passes) {

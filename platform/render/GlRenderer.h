@@ -4,7 +4,9 @@
 // texture, or the frame): clear; opaque objects sorted by material and mesh, those sharing both in one
 // instanced call; transparent objects (and sprites, particles, trails) back to front, batched where they
 // share a material; the render features' passes at their points (only with targets that are the camera's
-// own); the canvases drawn by that camera. Then the overlay canvases, and the frame goes to the window.
+// own; a camera stacked on the one before it learns so, see RenderingData); the canvases drawn by that
+// camera (those of a camera that only lays a sky under the next one are drawn by that one behind its
+// opaque objects, see DrawsBehind). Then the overlay canvases, and the frame goes to the window.
 // The last frame stays readable (CaptureLastFrame, Texture2D::ReadPixels with no active render texture).
 // The frame is the game's portrait viewport of the window (GameViewport); on a window wider than that it
 // is shown between two bars of kBarColor, and CaptureLastFrame gives the window's picture, bars included,
@@ -17,11 +19,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace ec {
 
 class Camera;
 class GlDevice;
+struct CameraGlobals;
 class UiDrawList;
 
 class GlRenderer : public FrameRenderer {
@@ -69,7 +74,22 @@ private:
     GameViewport lastViewport;
     Vector2Int lastDrawable{0, 0};
 
-    void RenderCamera(Camera& camera);
+    // How a camera's drawing ties in with the cameras drawn right before and after it.
+    struct CameraLinks {
+        Camera* stackedOn = nullptr; // see RenderingData
+        Camera* stackedNext = nullptr;
+        Camera* behind = nullptr;   // whose canvases this camera draws behind its opaque objects
+        bool canvasesLater = false; // this camera's canvases are drawn so by the next camera
+    };
+    // The index of the camera that cameras[i] is stacked on (RenderingData), if any.
+    static std::optional<size_t> StackBase(const std::vector<Camera*>& cameras, size_t i);
+    // Whether lower only lays canvases under the whole of upper's picture (it sees no objects and runs no
+    // features; upper clears only the depth of the same pixels): then upper draws them, at the far plane,
+    // after its opaque objects, which hide them where they cover them (the same picture, fewer pixels).
+    bool DrawsBehind(const Camera& lower, const Camera& upper) const;
+    static CameraGlobals GlobalsFor(const Camera& camera, int width, int height);
+    void DrawCanvasesBehind(const Camera& lower, const CameraGlobals& own, int width, int height);
+    void RenderCamera(Camera& camera, const CameraLinks& links);
     void DrawTransparent(Camera& camera);
     void DrawUi(const UiDrawList& list, bool depthTested);
 };

@@ -41,8 +41,12 @@ protected:
     // One camera's drawing as the renderer does it; returns the queued passes.
     std::vector<RenderPass*> DrawCamera(RenderPipeline& pipeline, RecordingContext& cmd,
                                         CameraType type = CameraType::Game) {
+        return DrawCamera(pipeline, cmd, *camera, type, nullptr, nullptr);
+    }
+    std::vector<RenderPass*> DrawCamera(RenderPipeline& pipeline, RecordingContext& cmd, Camera& cam,
+                                        CameraType type, Camera* stackedOn, Camera* stackedNext) {
         PassQueue queue(target);
-        RenderingData data{camera, type, target->Descriptor(), target};
+        RenderingData data{&cam, type, target->Descriptor(), target, stackedOn, stackedNext};
         pipeline.CollectPasses(queue, data);
         RenderPipeline::ConfigurePasses(queue, cmd, data);
         RenderPipeline::RunPasses(queue, cmd, data, static_cast<RenderPassEvent>(0),
@@ -143,6 +147,67 @@ TEST_F(FogPassTest, OnlyGameAndSceneViewCamerasGetFog) {
         EXPECT_EQ(DrawCamera(pipeline, cmd, c.type).size(), 1u) << "queued for every camera";
         EXPECT_EQ(cmd.blits.size(), c.blits) << "camera type " << static_cast<int>(c.type);
     }
+}
+
+TEST_F(FogPassTest, TheFogOfAStackedCameraIsDrawnByThePassOfTheCameraBelowIt) {
+    GameObject& go = Create("Hint Camera");
+    go.transform().SetPositionAndRotation({0, -500, 0}, Quat::Euler(10, 90, 0));
+    Camera& hint = go.AddComponent<Camera>();
+    hint.clearFlags = CameraClearFlags::Depth;
+    hint.fieldOfView = 40;
+    auto fog = std::make_shared<Feature>();
+    RenderPipeline pipeline;
+    pipeline.AddFeature(fog);
+    const auto& pass = *fog->m_ScriptablePass;
+    ASSERT_NE(pass.hazeMaterial, nullptr);
+
+    struct Case {
+        CameraType below, above;
+        bool folded;       // the lower camera's pass draws the stacked camera's fog too
+        size_t aboveBlits; // by the stacked camera's own pass
+    };
+    for (const Case& c : {Case{CameraType::Game, CameraType::Game, true, 0},
+                          Case{CameraType::Game, CameraType::SceneView, true, 0},
+                          Case{CameraType::Game, CameraType::Preview, false, 0},
+                          Case{CameraType::Preview, CameraType::Game, false, 2}}) {
+        SCOPED_TRACE(static_cast<int>(c.below) * 100 + static_cast<int>(c.above));
+        camera->cameraType = c.below;
+        hint.cameraType = c.above;
+        RecordingContext below, above;
+        ASSERT_EQ(DrawCamera(pipeline, below, *camera, c.below, nullptr, &hint).size(), 1u);
+        EXPECT_EQ(DrawCamera(pipeline, above, hint, c.above, camera, nullptr).size(), c.folded ? 0u : 1u)
+            << "no pass where the one below drew the fog";
+        EXPECT_EQ(above.blits.size(), c.aboveBlits);
+        if (c.below != CameraType::Game)
+            continue;
+        ASSERT_EQ(below.blits.size(), 2u);
+        const Material* used = below.blits[0].material;
+        EXPECT_EQ(used, c.folded ? pass.hazeMaterial.get() : pass.material.get());
+        EXPECT_EQ(used->GetMatrix("_InverseView"), camera->cameraToWorldMatrix());
+        EXPECT_EQ(used->GetFloat("_SkyAlpha"), fog->settings->skyAlpha);
+        if (!c.folded)
+            continue;
+        // The stacked camera's view direction at points of its picture.
+        const Vector3 ray = Vector3(used->GetVector("_HazeRay"));
+        const Vector3 right = Vector3(used->GetVector("_HazeRayRight"));
+        const Vector3 up = Vector3(used->GetVector("_HazeRayUp"));
+        for (Vector2 uv :
+             {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(0.5f, 0.5f), Vector2(0.2f, 0.9f)}) {
+            const Vector3 expected = hint.ViewportPointToRay({uv.x, uv.y, 0}).direction;
+            const Vector3 got = glm::normalize(ray + uv.x * right + uv.y * up);
+            EXPECT_LT(glm::length(got - expected), 1e-4f) << uv.x << "," << uv.y;
+        }
+    }
+
+    // A camera said to be stacked on one whose pass did not draw its fog (the lower camera drew none, or
+    // another camera came between) gets its own.
+    camera->cameraType = hint.cameraType = CameraType::Game;
+    RecordingContext cmd;
+    DrawCamera(pipeline, cmd, *camera, CameraType::Game, nullptr, &hint);
+    DrawCamera(pipeline, cmd, *camera, CameraType::Game, nullptr, nullptr);
+    EXPECT_EQ(DrawCamera(pipeline, cmd, hint, CameraType::Game, camera, nullptr).size(), 1u);
+    ASSERT_EQ(cmd.blits.size(), 6u);
+    EXPECT_EQ(cmd.blits[4].material, pass.material.get());
 }
 
 TEST_F(FogPassTest, WithoutTheShaderThePassIsStillQueuedEveryFrameAndDrawsNothing) {

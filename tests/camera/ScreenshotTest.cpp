@@ -2,6 +2,7 @@
 #include "CameraTest.h"
 #include "Color32.h"
 #include "GlRenderer.h"
+#include "Light.h"
 #include "MeshRenderer.h"
 #include "RenderPipeline.h"
 #include "Window.h"
@@ -163,6 +164,50 @@ TEST_F(EffectsScreenshotTest, FogChangesTheDistanceAndTheSkyButNotTheForeground)
         << "the far track turns towards the fog colour";
     EXPECT_GE(Difference(At(*clear, sky), At(*foggy, sky)), 6) << "the sky is fogged by skyAlpha";
     EXPECT_GT(renderer->Stats().passes, 0);
+}
+
+TEST_F(EffectsScreenshotTest, ACameraStackedOnTheRaceCameraIsHazedInTheSamePassAndDrawsOverItsHaze) {
+    LoadDemo(false);
+    auto plain = Draw(true);
+    ASSERT_NE(plain, nullptr);
+    const int passes = renderer->Stats().passes;
+
+    // An overlay of effects like the tap hint: far below the level, clearing only the depth, drawing one
+    // layer; it looks the way the sunlight goes, so its haze is the fog colour without the sun's tint.
+    GameObject& go = Create("Overlay Camera");
+    go.transform().SetPositionAndRotation({0, -500, 0}, Light::Sun()->transform().Rotation());
+    Camera& overlay = go.AddComponent<Camera>();
+    overlay.clearFlags = CameraClearFlags::Depth;
+    overlay.depth = 10;
+    overlay.cullingMask = 1u << 5;
+    GameObject& mark = CreatePrimitive(PrimitiveType::Cube);
+    mark.SetLayer(5);
+    mark.transform().SetPosition(go.transform().Position() + go.transform().Forward() * 6.0f);
+    auto green = std::make_shared<Material>("Edgecart/Unlit");
+    green->SetColor("_Color", {0, 1, 0, 1});
+    mark.GetComponent<MeshRenderer>()->sharedMaterial = green;
+
+    auto hazed = Draw(true);
+    ASSERT_NE(hazed, nullptr);
+    EXPECT_EQ(renderer->Stats().passes, passes) << "one fog pass for both cameras";
+    const Color c = fog->settings->color;
+    const float a = fog->settings->skyAlpha * c.a;
+    const Vector3 centre = overlay.WorldToScreenPoint(mark.transform().Position());
+    int checked = 0;
+    for (int y = 4; y < height; y += 23)
+        for (int x = 4; x < width; x += 19) {
+            if (std::abs(x - centre.x) < width / 4 && std::abs(y - centre.y) < width / 4)
+                continue; // the mark
+            const Color p = plain->GetPixel(x, y);
+            const Color32 expected =
+                Color32::From({p.r + (c.r - p.r) * a, p.g + (c.g - p.g) * a, p.b + (c.b - p.b) * a, 1});
+            const Color32 got = At(*hazed, {static_cast<float>(x), static_cast<float>(y), 0});
+            EXPECT_LE(Difference(got, expected), 4)
+                << x << "," << y << ": " << Show(got) << " not " << Show(expected);
+            ++checked;
+        }
+    EXPECT_GT(checked, 200);
+    EXPECT_EQ(At(*hazed, centre), Color32(0, 255, 0, 255)) << "what the overlay draws lies over its haze";
 }
 
 TEST_F(EffectsScreenshotTest, EachLevelsSkyIsAGradientBehindTheLevel) {

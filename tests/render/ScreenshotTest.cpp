@@ -6,6 +6,7 @@
 #include "RenderFeature.h"
 #include "SpriteRenderer.h"
 #include "TrailRenderer.h"
+#include "UiDrawList.h"
 #include "UiFrame.h"
 
 #include <fstream>
@@ -267,6 +268,64 @@ TEST_F(ScreenshotTest, CanvasDrawnByACameraIsDepthTestedOnlyWhenItStandsInTheWor
         EXPECT_TRUE(Near(Pixel(4, 4), {0, 255, 0})) << Show(Pixel(4, 4));
         EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), c.middle)) << Show(Pixel(kWidth / 2, kHeight / 2));
     }
+}
+
+TEST_F(ScreenshotTest, ACanvasOnlyCameraUnderAnotherGivesThePictureItGaveDrawnFirst) {
+    // A sky: a camera that sees no objects and draws a full-view gradient canvas; over it a camera that
+    // clears only the depth and draws a cube, in front of a tinted see-through cube.
+    Camera& sky = AddCamera({0, 0, -5}, Color(0.2f, 0.2f, 0.2f, 1), "Untagged");
+    sky.depth = -1;
+    sky.cullingMask = 0;
+    sky.renderFeatures = false;
+    Camera& scene = AddCamera({0, 0, -5}, Color::Black());
+    scene.clearFlags = CameraClearFlags::Depth;
+    GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
+    cube.transform().SetPosition({0.6f, 0, 0});
+    cube.GetComponent<MeshRenderer>()->sharedMaterial = Unlit({1, 0, 0, 1});
+    GameObject& glass = CreatePrimitive(PrimitiveType::Cube);
+    glass.transform().SetPosition({-0.8f, 0.5f, 1});
+    auto tint = std::make_shared<Material>("Edgecart/UnlitTransparent");
+    tint->SetColor("_Color", {0, 0, 1, 0.5f});
+    glass.GetComponent<MeshRenderer>()->sharedMaterial = tint;
+    UiDrawList list;
+    std::array<UiVertex, 4> corners;
+    const Vector2 at[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const Color32 colours[4] = {{40, 200, 90, 255}, {250, 240, 10, 255}, {10, 30, 250, 255}, {0, 0, 0, 128}};
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {sky.ViewportToWorldPoint({at[i].x, at[i].y, 6}), at[i], colours[i]};
+    list.AddQuad({}, corners);
+    int source = UiFrame::AddSource([&](UiFrame& f) { f.AddForCamera(sky, list); });
+
+    struct Case {
+        const char* what;
+        int cubeQueue; // of the opaque cube's material: a blending one drawn among the opaque objects
+        bool blends;
+    };
+    for (const Case& c :
+         {Case{"opaque", -1, false}, Case{"an opaque-queue object that blends", 2000, true}}) {
+        SCOPED_TRACE(c.what);
+        auto m = c.blends ? std::make_shared<Material>("Edgecart/UnlitTransparent") : Unlit({1, 0, 0, 1});
+        m->SetColor("_Color", {1, 0, 0, c.blends ? 0.5f : 1.0f});
+        m->SetRenderQueue(c.cubeQueue);
+        cube.GetComponent<MeshRenderer>()->sharedMaterial = m;
+        sky.cullingMask = 0;
+        RunFrames(1);
+        auto drawn = renderer->CaptureLastFrame();
+        sky.cullingMask = 1u << 30; // sees a layer nothing is on: it draws its canvas first, as before
+        RunFrames(1);
+        auto first = renderer->CaptureLastFrame();
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_NE(first, nullptr);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing +=
+                    !Near(Color32::From(drawn->GetPixel(x, y)), Color32::From(first->GetPixel(x, y)), 1);
+        EXPECT_EQ(differing, 0);
+        const Vector3 middle = scene.WorldToScreenPoint(cube.transform().Position());
+        EXPECT_GE(Pixel(static_cast<int>(middle.x), static_cast<int>(middle.y)).r, 128) << "the cube is seen";
+    }
+    UiFrame::RemoveSource(source);
 }
 
 TEST_F(ScreenshotTest, SpritesAndTrailsAreDrawn) {
