@@ -45,19 +45,6 @@ bool HasFieldName(const TypeInfo& type, std::string_view name) {
     return false;
 }
 
-// Splits "points[2].x" into "points" and the steps below it: ".x" names a record's field, "[2]" a
-// list element.
-std::pair<std::string, std::vector<std::string>> SplitFieldPath(std::string_view path) {
-    size_t end = path.find_first_of(".[");
-    std::pair<std::string, std::vector<std::string>> out{std::string(path.substr(0, end)), {}};
-    while (end != std::string_view::npos) {
-        size_t next = path.find_first_of(".[", end + 1);
-        out.second.emplace_back(path.substr(end, next == std::string_view::npos ? next : next - end));
-        end = next;
-    }
-    return out;
-}
-
 // The tokens of a JSON pointer, to shift positions after an element before them is removed.
 std::vector<std::string> Tokens(const Pointer& p) {
     std::vector<std::string> out;
@@ -179,12 +166,19 @@ GameObject* EditorModel::Selected() {
 }
 
 void EditorModel::SetField(GameObject& go, size_t componentIndex, std::string_view path, const json& value) {
+    SetFieldAs({}, go, componentIndex, path, value);
+}
+
+void EditorModel::SetFieldAs(std::string label, GameObject& go, size_t componentIndex, std::string_view path,
+                             const json& value) {
     RequireEditing();
     if (componentIndex >= go.Components().size())
         throw EditError(fmt::format("'{}' has no component {}", go.Path(), componentIndex));
     const Component& c = *go.Components()[componentIndex];
     const TypeInfo& type = c.GetTypeInfo();
-    auto [top, steps] = SplitFieldPath(path);
+    std::vector<std::string> steps = FieldPathSteps(path);
+    const std::string top = steps.front();
+    steps.erase(steps.begin());
     const bool enabledSwitch = top == "enabled" && steps.empty() && componentIndex > 0 &&
                                dynamic_cast<const Behaviour*>(&c) && !HasFieldName(type, top);
     if (!enabledSwitch && !HasFieldName(type, top))
@@ -214,7 +208,9 @@ void EditorModel::SetField(GameObject& go, size_t componentIndex, std::string_vi
     *at = value;
     // The field as a whole, as the file now has it, is read into the live component.
     const json one = {{top, json(fields[top])}};
-    ApplyInPlace(fmt::format("Set {}.{} of {}", type.name, path, go.name), std::move(next.Data()), [&] {
+    if (label.empty())
+        label = fmt::format("Set {}.{} of {}", type.name, path, go.name);
+    ApplyInPlace(label, std::move(next.Data()), [&] {
         Component& live = *go.Components()[componentIndex];
         if (!enabledSwitch) {
             store.ReadFieldsInto(live, one, scenePath, EditedScene().Roots());
@@ -227,6 +223,71 @@ void EditorModel::SetField(GameObject& go, size_t componentIndex, std::string_vi
         if (componentIndex == 0)
             go.transform().MarkDirty();
     });
+}
+
+Component& EditorModel::ComponentAt(GameObject& go, size_t componentIndex) {
+    RequireEditing();
+    if (componentIndex >= go.Components().size())
+        throw EditError(fmt::format("'{}' has no component {}", go.Path(), componentIndex));
+    return *go.Components()[componentIndex];
+}
+
+void EditorModel::EditList(GameObject& go, size_t componentIndex, std::string_view path,
+                           std::optional<size_t> removeAt) {
+    Component& c = ComponentAt(go, componentIndex);
+    const TypeInfo& type = c.GetTypeInfo();
+    const std::vector<std::string> steps = FieldPathSteps(path);
+    if (!HasFieldName(type, steps.front()))
+        throw EditError(fmt::format("{} has no field '{}'", type.name, steps.front()));
+    // The whole field as it is now, with the list in it changed, is set as the field's new value.
+    SceneFieldWriter writer(store, scenePath, &EditedScene());
+    ojson value, element;
+    try {
+        FieldJsonOut out{element};
+        if (!type.newListElement(c, path, out, writer))
+            throw EditError(fmt::format("{}.{} is not a list", type.name, path));
+        value = writer.Write(c)[steps.front()];
+    } catch (const SceneWriteError& e) {
+        throw EditError(e.what());
+    }
+    ojson* list = &value;
+    for (size_t i = 1; i < steps.size(); ++i)
+        list = steps[i].front() == '.' ? &(*list)[steps[i].substr(1)]
+                                       : &(*list)[std::stoul(steps[i].substr(1))]; // found by newListElement
+    std::string label;
+    if (removeAt) {
+        if (*removeAt >= list->size())
+            throw EditError(fmt::format("{}.{} has no element {}", type.name, path, *removeAt));
+        list->erase(*removeAt);
+        label = fmt::format("Remove {}.{}[{}] of {}", type.name, path, *removeAt, go.name);
+    } else {
+        list->push_back(std::move(element));
+        label = fmt::format("Add to {}.{} of {}", type.name, path, go.name);
+    }
+    SetFieldAs(std::move(label), go, componentIndex, steps.front(), json(value));
+}
+
+void EditorModel::AddListElement(GameObject& go, size_t componentIndex, std::string_view path) {
+    EditList(go, componentIndex, path, std::nullopt);
+}
+
+void EditorModel::RemoveListElement(GameObject& go, size_t componentIndex, std::string_view path,
+                                    size_t index) {
+    EditList(go, componentIndex, path, index);
+}
+
+void EditorModel::SetEnum(GameObject& go, size_t componentIndex, std::string_view field, long long value) {
+    Component& c = ComponentAt(go, componentIndex);
+    FieldRef f = FindField(c, field);
+    const EnumInfo* info = f ? TypeRegistry::FindEnum(*f.type) : nullptr;
+    if (!info)
+        throw EditError(fmt::format("{}.{} is not an enumeration", c.GetTypeInfo().name, field));
+    // The file's own form: a field it writes as a number stays a number.
+    SceneDocument probe(store, document->Data());
+    const ojson& fields = probe.ComponentFields(PathIn(go), go, componentIndex);
+    const bool numbered = fields.contains(field) && fields[std::string(field)].is_number();
+    const std::string* name = info->NameOf(value);
+    SetField(go, componentIndex, field, numbered || !name ? json(value) : json(*name));
 }
 
 void EditorModel::SetHandle(GameObject& go, size_t componentIndex, std::string_view field,

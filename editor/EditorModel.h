@@ -68,6 +68,13 @@ public:
     // or "points[2].x"; the value is written as in a scene file. Component 0 is the transform (position,
     // rotation, scale).
     void SetField(GameObject& go, size_t componentIndex, std::string_view path, const nlohmann::json& value);
+    // A list field by path ("waypoints", "settings.weights"): a new element at its end (a default-made
+    // one), or its element `index` removed. One undoable edit each, like setting the whole list.
+    void AddListElement(GameObject& go, size_t componentIndex, std::string_view path);
+    void RemoveListElement(GameObject& go, size_t componentIndex, std::string_view path, size_t index);
+    // An enumeration field set to a value, written by its name, or as a number where the file already
+    // writes that field as a number (or the enumeration has no name for it).
+    void SetEnum(GameObject& go, size_t componentIndex, std::string_view field, long long value);
     // A handle field (Ref<T>) set to `target`, an object of the file: a handle to an object takes it, a
     // handle to a component takes its component of that type, which the object must have.
     void SetHandle(GameObject& go, size_t componentIndex, std::string_view field, GameObject& target);
@@ -147,6 +154,11 @@ private:
     bool mapped = false; // the first live roots stand for the document's objects one for one
 
     ObjectPath PathIn(const GameObject& go);
+    Component& ComponentAt(GameObject& go, size_t componentIndex);
+    void SetFieldAs(std::string label, GameObject& go, size_t componentIndex, std::string_view path,
+                    const nlohmann::json& value);
+    void EditList(GameObject& go, size_t componentIndex, std::string_view path,
+                  std::optional<size_t> removeAt);
     // Builds the scene from `next`; on failure builds the current document again and throws EditError.
     void Commit(const std::string& label, nlohmann::ordered_json next);
     // Takes `next` as the document after `apply` has brought the live scene to it in place; when `apply`

@@ -16,6 +16,7 @@
 #include <cfloat>
 #include <imgui.h>
 #include <imgui_stdlib.h>
+#include <set>
 
 namespace ec {
 
@@ -316,76 +317,11 @@ void EditorUi::ComponentFields(GameObject& go, size_t index) {
         ImGui::PopID();
         return;
     }
-    const bool playing = model.Playing();
-    // While editing, a change shows at once and becomes an edit of the file when the widget lets go.
-    auto commit = [&](const std::string& field, json value) {
-        if (!playing && ImGui::IsItemDeactivatedAfterEdit())
-            Later([this, &go, index, field, value] { model.SetField(go, index, field, value); });
-    };
+    // Handles inside lists are found by their address among all the component's handles.
+    std::set<const void*> handles;
+    type.walkRefs(c, [&](RefBase& ref) { handles.insert(&ref); });
     for (const std::string& field : type.fieldNames) {
-        FieldRef f = FindField(c, field);
-        const char* label = field.c_str();
-        if (auto* v = f.As<float>()) {
-            ImGui::DragFloat(label, v, 0.05f);
-            commit(field, *v);
-        } else if (auto* i = f.As<int>()) {
-            ImGui::DragInt(label, i);
-            commit(field, *i);
-        } else if (auto* b = f.As<bool>()) {
-            ImGui::Checkbox(label, b);
-            commit(field, *b);
-        } else if (auto* s = f.As<std::string>()) {
-            ImGui::InputText(label, s);
-            commit(field, *s);
-        } else if (auto* v2 = f.As<Vector2>()) {
-            ImGui::DragFloat2(label, &v2->x, 0.05f);
-            commit(field, {v2->x, v2->y});
-        } else if (auto* v3 = f.As<Vector3>()) {
-            ImGui::DragFloat3(label, &v3->x, 0.05f);
-            commit(field, {v3->x, v3->y, v3->z});
-        } else if (auto* v4 = f.As<Vector4>()) {
-            ImGui::DragFloat4(label, &v4->x, 0.05f);
-            commit(field, {v4->x, v4->y, v4->z, v4->w});
-        } else if (auto* col = f.As<Color>()) {
-            ImGui::ColorEdit4(label, &col->r);
-            commit(field, {col->r, col->g, col->b, col->a});
-        } else if (auto* q = f.As<Quaternion>()) {
-            Vector3 e = Quat::ToEuler(*q);
-            if (ImGui::DragFloat3(label, &e.x, 0.5f))
-                *q = Quat::Euler(e);
-            commit(field, {e.x, e.y, e.z});
-        } else if (auto* curve = f.As<AnimationCurve>()) {
-            float samples[32];
-            const auto& keys = curve->Keys();
-            float from = keys.empty() ? 0 : keys.front().time, to = keys.empty() ? 1 : keys.back().time;
-            for (int k = 0; k < 32; ++k)
-                samples[k] = curve->Evaluate(from + (to - from) * k / 31.0f);
-            ImGui::PlotLines(label, samples, 32, 0, nullptr, FLT_MAX, FLT_MAX, {0, 40});
-        } else if (f.handle) {
-            // Shown as the target's path; set by dropping an object of the hierarchy on it.
-            Object* target = f.handle->GetObject();
-            auto* targetObject = dynamic_cast<GameObject*>(target);
-            if (auto* targetComponent = dynamic_cast<Component*>(target))
-                targetObject = &targetComponent->gameObject();
-            std::string shown = targetObject ? targetObject->Path() : std::string("(none)");
-            if (!playing) {
-                HandlePickButton(go, index, field);
-                ImGui::SameLine(0, ImGui::GetStyle().ItemInnerSpacing.x);
-                ImGui::SetNextItemWidth(ImGui::CalcItemWidth() - ImGui::GetItemRectSize().x -
-                                        ImGui::GetStyle().ItemInnerSpacing.x);
-            }
-            ImGui::InputText(label, &shown, ImGuiInputTextFlags_ReadOnly);
-            if (!playing && ImGui::BeginDragDropTarget()) {
-                if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload("EC_OBJECT")) {
-                    GameObject* dropped = *static_cast<GameObject* const*>(p->Data);
-                    Later(
-                        [this, &go, index, field, dropped] { model.SetHandle(go, index, field, *dropped); });
-                }
-                ImGui::EndDragDropTarget();
-            }
-        } else {
-            ImGui::TextDisabled("%s", label);
-        }
+        FieldWidget(go, index, field, field.c_str(), FindField(c, field), handles);
         if (index == 0)
             go.transform().MarkDirty(); // the transform's fields may have been written in place
     }
@@ -394,6 +330,146 @@ void EditorUi::ComponentFields(GameObject& go, size_t index) {
             if (ImGui::Button(m.name.c_str()))
                 Later([this, &c, name = m.name] { model.Call(c, name); });
     ImGui::PopID();
+}
+
+void EditorUi::FieldWidget(GameObject& go, size_t index, const std::string& field, const char* label,
+                           FieldRef f, const std::set<const void*>& handles) {
+    const bool playing = model.Playing();
+    // While editing, a change shows at once and becomes an edit of the file when the widget lets go.
+    auto commit = [&](const std::string& path, json value) {
+        if (!playing && ImGui::IsItemDeactivatedAfterEdit())
+            Later([this, &go, index, path, value] { model.SetField(go, index, path, value); });
+    };
+    if (!f.handle && handles.count(f.address))
+        f.handle = static_cast<RefBase*>(f.address);
+    const bool topLevel = field.find_first_of(".[") == std::string::npos;
+    if (auto* v = f.As<float>()) {
+        ImGui::DragFloat(label, v, 0.05f);
+        commit(field, *v);
+    } else if (auto* i = f.As<int>()) {
+        ImGui::DragInt(label, i);
+        commit(field, *i);
+    } else if (auto* b = f.As<bool>()) {
+        ImGui::Checkbox(label, b);
+        commit(field, *b);
+    } else if (auto* s = f.As<std::string>()) {
+        ImGui::InputText(label, s);
+        commit(field, *s);
+    } else if (auto* v2 = f.As<Vector2>()) {
+        ImGui::DragFloat2(label, &v2->x, 0.05f);
+        commit(field, {v2->x, v2->y});
+    } else if (auto* v3 = f.As<Vector3>()) {
+        ImGui::DragFloat3(label, &v3->x, 0.05f);
+        commit(field, {v3->x, v3->y, v3->z});
+    } else if (auto* v4 = f.As<Vector4>()) {
+        ImGui::DragFloat4(label, &v4->x, 0.05f);
+        commit(field, {v4->x, v4->y, v4->z, v4->w});
+    } else if (auto* col = f.As<Color>()) {
+        ImGui::ColorEdit4(label, &col->r);
+        commit(field, {col->r, col->g, col->b, col->a});
+    } else if (auto* q = f.As<Quaternion>()) {
+        Vector3 e = Quat::ToEuler(*q);
+        if (ImGui::DragFloat3(label, &e.x, 0.5f))
+            *q = Quat::Euler(e);
+        commit(field, {e.x, e.y, e.z});
+    } else if (auto* curve = f.As<AnimationCurve>()) {
+        float samples[32];
+        const auto& keys = curve->Keys();
+        float from = keys.empty() ? 0 : keys.front().time, to = keys.empty() ? 1 : keys.back().time;
+        for (int k = 0; k < 32; ++k)
+            samples[k] = curve->Evaluate(from + (to - from) * k / 31.0f);
+        ImGui::PlotLines(label, samples, 32, 0, nullptr, FLT_MAX, FLT_MAX, {0, 40});
+    } else if (f.handle) {
+        // Shown as the target's path; set by dropping an object of the hierarchy on it.
+        Object* target = f.handle->GetObject();
+        auto* targetObject = dynamic_cast<GameObject*>(target);
+        if (auto* targetComponent = dynamic_cast<Component*>(target))
+            targetObject = &targetComponent->gameObject();
+        std::string shown = targetObject ? targetObject->Path() : std::string("(none)");
+        if (!playing && topLevel) {
+            HandlePickButton(go, index, field);
+            ImGui::SameLine(0, ImGui::GetStyle().ItemInnerSpacing.x);
+            ImGui::SetNextItemWidth(ImGui::CalcItemWidth() - ImGui::GetItemRectSize().x -
+                                    ImGui::GetStyle().ItemInnerSpacing.x);
+        }
+        ImGui::InputText(label, &shown, ImGuiInputTextFlags_ReadOnly);
+        if (!playing && ImGui::BeginDragDropTarget()) {
+            if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload("EC_OBJECT")) {
+                GameObject* dropped = *static_cast<GameObject* const*>(p->Data);
+                Later([this, &go, index, field, dropped, topLevel] {
+                    if (topLevel)
+                        model.SetHandle(go, index, field, *dropped);
+                    else
+                        model.SetField(go, index, field, dropped->Path());
+                });
+            }
+            ImGui::EndDragDropTarget();
+        }
+    } else if (const EnumInfo* e = TypeRegistry::FindEnum(*f.type)) {
+        EnumWidget(go, index, field, label, *e, f.address);
+    } else if (const ListInfo* list = TypeRegistry::FindList(*f.type)) {
+        ListWidget(go, index, field, label, *list, f.address, handles);
+    } else {
+        ImGui::TextDisabled("%s", label);
+    }
+}
+
+void EditorUi::EnumWidget(GameObject& go, size_t index, const std::string& field, const char* label,
+                          const EnumInfo& e, void* address) {
+    const bool playing = model.Playing();
+    const long long value = e.get(address);
+    // A field of the component keeps the file's form (SetEnum); one inside a list or record takes the name.
+    auto set = [this, &go, index, field, &e, playing, address](long long chosen) {
+        if (playing) {
+            e.set(address, chosen);
+        } else if (field.find_first_of(".[") == std::string::npos) {
+            Later([this, &go, index, field, chosen] { model.SetEnum(go, index, field, chosen); });
+        } else {
+            const std::string* name = e.NameOf(chosen);
+            json v = name ? json(*name) : json(chosen);
+            Later([this, &go, index, field, v] { model.SetField(go, index, field, v); });
+        }
+    };
+    if (e.names.empty()) {
+        int shown = static_cast<int>(value);
+        ImGui::DragInt(label, &shown);
+        if (ImGui::IsItemDeactivatedAfterEdit() || (playing && shown != value))
+            set(shown);
+        return;
+    }
+    const std::string* current = e.NameOf(value);
+    const std::string preview = current ? *current : std::to_string(value);
+    if (ImGui::BeginCombo(label, preview.c_str())) {
+        for (const auto& [v, name] : e.names)
+            if (ImGui::Selectable(name.c_str(), v == value) && v != value)
+                set(v);
+        ImGui::EndCombo();
+    }
+}
+
+void EditorUi::ListWidget(GameObject& go, size_t index, const std::string& field, const char* label,
+                          const ListInfo& list, void* address, const std::set<const void*>& handles) {
+    const bool playing = model.Playing();
+    const size_t count = list.size(address);
+    // Short lists open at first, long ones closed.
+    const ImGuiTreeNodeFlags flags = count <= 8 ? ImGuiTreeNodeFlags_DefaultOpen : 0;
+    if (!ImGui::TreeNodeEx(label, flags, "%s (%zu)", label, count))
+        return;
+    for (size_t i = 0; i < count; ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const std::string element = field + "[" + std::to_string(i) + "]";
+        const std::string name = "[" + std::to_string(i) + "]";
+        if (!playing) {
+            if (ImGui::SmallButton("-"))
+                Later([this, &go, index, field, i] { model.RemoveListElement(go, index, field, i); });
+            ImGui::SameLine();
+        }
+        FieldWidget(go, index, element, name.c_str(), {list.element, list.at(address, i)}, handles);
+        ImGui::PopID();
+    }
+    if (!playing && ImGui::SmallButton("+"))
+        Later([this, &go, index, field] { model.AddListElement(go, index, field); });
+    ImGui::TreePop();
 }
 
 void EditorUi::HandlePickButton(GameObject& go, size_t index, const std::string& field) {

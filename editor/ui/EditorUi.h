@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,14 @@ private:
     void ObjectNode(GameObject& go);
     void Inspector();
     void ComponentFields(GameObject& go, size_t index);
+    // The widget of one field (or list element) at a field path of component `index`; `handles` holds the
+    // addresses of the component's handles.
+    void FieldWidget(GameObject& go, size_t index, const std::string& field, const char* label, FieldRef f,
+                     const std::set<const void*>& handles);
+    void EnumWidget(GameObject& go, size_t index, const std::string& field, const char* label,
+                    const EnumInfo& e, void* address);
+    void ListWidget(GameObject& go, size_t index, const std::string& field, const char* label,
+                    const ListInfo& list, void* address, const std::set<const void*>& handles);
     // "Pick" beside a handle field: the next click in the 3D view sets it; lit while it waits.
     void HandlePickButton(GameObject& go, size_t index, const std::string& field);
     void TraceSwitches();

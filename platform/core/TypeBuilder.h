@@ -13,6 +13,7 @@
 #include "TypeInfo.h"
 
 #include <concepts>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,7 +97,100 @@ void WalkField(const char* name, F& field, const FieldWalkFn& fn) {
     }
 }
 
+// Finds the field at a path of steps (FieldPathSteps) below a reflected object and calls fn with it.
+template <class F, class Fn>
+void DescendPath(F& field, const std::vector<std::string>& steps, size_t next, Fn& fn);
+
+template <class Fn>
+struct PathVisitor {
+    const std::vector<std::string>& steps;
+    size_t at; // the step this object's fields are matched against
+    Fn& fn;
+    bool found = false;
+    template <class F>
+    void Field(const char* name, F& field) {
+        std::string_view want = at == 0 ? std::string_view(steps[0]) : std::string_view(steps[at]).substr(1);
+        if (found || want != name)
+            return;
+        found = true;
+        DescendPath(field, steps, at + 1, fn);
+    }
+    template <class M>
+    void Method(const char*, M) {}
+};
+
+template <class F, class Fn>
+void DescendPath(F& field, const std::vector<std::string>& steps, size_t next, Fn& fn) {
+    if (next == steps.size()) {
+        fn(field);
+        return;
+    }
+    const std::string& step = steps[next];
+    if constexpr (IsVector<F>::value) {
+        if constexpr (!std::is_same_v<typename F::value_type, bool>) {
+            size_t i = 0;
+            if (step.front() == '[' && std::sscanf(step.c_str(), "[%zu]", &i) == 1 && i < field.size())
+                DescendPath(field[i], steps, next + 1, fn);
+        }
+    } else if constexpr (Reflectable<F>) {
+        if (step.front() == '.') {
+            PathVisitor<Fn> v{steps, next, fn};
+            field.Reflect(v);
+        }
+    }
+}
+
 namespace detail {
+// Records the enumerations and lists a field's type uses, at any depth, once per type.
+template <class F>
+void RegisterEnumsOf(F& field);
+
+struct EnumCollector {
+    template <class F>
+    void Field(const char*, F& field) {
+        RegisterEnumsOf(field);
+    }
+    template <class M>
+    void Method(const char*, M) {}
+};
+
+template <class F>
+void RegisterEnumsOf(F& field) {
+    if constexpr (std::is_enum_v<F>) {
+        static const bool once = [] {
+            EnumInfo info;
+            if constexpr (HasEnumNames<F>)
+                for (auto& [value, name] : EnumNames<F>::values)
+                    info.names.emplace_back(value, name);
+            info.get = [](const void* p) { return static_cast<long long>(*static_cast<const F*>(p)); };
+            info.set = [](void* p, long long v) { *static_cast<F*>(p) = static_cast<F>(v); };
+            TypeRegistry::AddEnum(typeid(F), std::move(info));
+            return true;
+        }();
+        (void)once;
+    } else if constexpr (IsVector<F>::value) {
+        using E = typename F::value_type;
+        if constexpr (!std::is_same_v<E, bool>) {
+            static const bool once = [] {
+                ListInfo info;
+                info.element = &typeid(E);
+                info.size = [](const void* p) { return static_cast<const F*>(p)->size(); };
+                info.at = [](void* p, size_t i) -> void* { return &(*static_cast<F*>(p))[i]; };
+                TypeRegistry::AddList(typeid(F), info);
+                return true;
+            }();
+            (void)once;
+            if constexpr (std::is_default_constructible_v<E>) {
+                E element{};
+                RegisterEnumsOf(element);
+            }
+        }
+    } else if constexpr (Reflectable<F>) {
+        EnumCollector c;
+        field.Reflect(c);
+    }
+}
+
 template <class C, class M, class... A>
 std::function<void(Component&, const MethodArg&)> MakeInvokerFor(M m) {
     return [m](Component& c, const MethodArg& arg) {
@@ -211,9 +305,27 @@ TypeInfo TypeInfoBuilder<T>::Build() {
         WalkVisitor v{fn};
         ReflectAll(static_cast<T&>(c), v);
     };
+    info.newListElement = [](Component& c, std::string_view listPath, FieldJsonOut& element,
+                             WriteContext& ctx) {
+        const std::vector<std::string> steps = FieldPathSteps(listPath);
+        bool isList = false;
+        auto make = [&](auto& field) {
+            using F = std::remove_cvref_t<decltype(field)>;
+            if constexpr (IsVector<F>::value) {
+                const typename F::value_type made{};
+                element.value = FieldIO<typename F::value_type>::Write(made, ctx);
+                isList = true;
+            }
+        };
+        PathVisitor<decltype(make)> v{steps, 0, make};
+        ReflectAll(static_cast<T&>(c), v);
+        return isList;
+    };
     if constexpr (!std::is_abstract_v<T>) {
-        // Names and operations are read off a default instance.
+        // Names, operations and the enumerations of the fields are read off a default instance.
         T probe;
+        detail::EnumCollector enums;
+        ReflectAll(probe, enums);
         detail::MethodCollector mc{info.methods};
         ReflectAll(probe, mc);
         FieldNameVisitor names;

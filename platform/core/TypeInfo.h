@@ -37,6 +37,26 @@ struct MethodInfo {
     std::function<void(Component&, const MethodArg&)> invoke;
 };
 
+// An enumeration that reflected fields use: the names of its values (those EnumNames<E> gives, in order;
+// none when it has none), and a field of it read and set as a number.
+struct EnumInfo {
+    std::vector<std::pair<long long, std::string>> names;
+    long long (*get)(const void* field) = nullptr;
+    void (*set)(void* field, long long value) = nullptr;
+    // The name of a value, or null.
+    const std::string* NameOf(long long value) const;
+};
+
+// A list (std::vector) that reflected fields use: its element type, and its elements by place.
+struct ListInfo {
+    const std::type_info* element = nullptr;
+    size_t (*size)(const void* field) = nullptr;
+    void* (*at)(void* field, size_t index) = nullptr;
+};
+
+// The steps of a field path: "points[2].x" is {"points", "[2]", ".x"}.
+std::vector<std::string> FieldPathSteps(std::string_view path);
+
 // Called for every field at every depth (records and list elements included).
 using FieldWalkFn = std::function<void(const char* name, const std::type_info& type, void* field)>;
 
@@ -51,6 +71,9 @@ struct TypeInfo {
     void (*copyFields)(Component& dst, const Component& src) = nullptr;
     void (*walkRefs)(Component&, const std::function<void(RefBase&)>&) = nullptr;
     void (*walkFields)(Component&, const FieldWalkFn&) = nullptr;
+    // Writes, as scene data, a new element of the list at a field path ("waypoints", "settings.weights",
+    // "rows[1].cells"): a default-made one. False when the path names no list.
+    bool (*newListElement)(Component&, std::string_view listPath, FieldJsonOut& element, WriteContext&) = nullptr;
     std::vector<MethodInfo> methods;
     std::vector<std::string> fieldNames;
     uint32_t hooks = 0;
@@ -87,6 +110,12 @@ public:
     static std::vector<const TypeInfo*> All();
     // Turns on the class-wide debug switch of the named class; false when it has none.
     static bool EnableDebug(std::string_view name);
+    // The enumerations that registered types' fields use (recorded as their type information is built).
+    static void AddEnum(const std::type_info& type, EnumInfo info);
+    static const EnumInfo* FindEnum(const std::type_info& type);
+    // The same for the lists they use (lists of true/false values excepted).
+    static void AddList(const std::type_info& type, ListInfo info);
+    static const ListInfo* FindList(const std::type_info& type);
 };
 
 template <class T>

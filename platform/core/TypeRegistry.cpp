@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <map>
+#include <typeindex>
 #include <stdexcept>
 
 namespace ec {
@@ -48,6 +49,54 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
     for (auto& [name, info] : Types())
         out.push_back(info);
     return out;
+}
+
+namespace {
+std::map<std::type_index, EnumInfo>& Enums() {
+    static std::map<std::type_index, EnumInfo> enums;
+    return enums;
+}
+std::map<std::type_index, ListInfo>& Lists() {
+    static std::map<std::type_index, ListInfo> lists;
+    return lists;
+}
+} // namespace
+
+const std::string* EnumInfo::NameOf(long long value) const {
+    for (const auto& [v, name] : names)
+        if (v == value)
+            return &name;
+    return nullptr;
+}
+
+std::vector<std::string> FieldPathSteps(std::string_view path) {
+    std::vector<std::string> steps;
+    size_t end = path.find_first_of(".[");
+    steps.emplace_back(path.substr(0, end));
+    while (end != std::string_view::npos) {
+        size_t next = path.find_first_of(".[", end + 1);
+        steps.emplace_back(path.substr(end, next == std::string_view::npos ? next : next - end));
+        end = next;
+    }
+    return steps;
+}
+
+void TypeRegistry::AddEnum(const std::type_info& type, EnumInfo info) {
+    Enums().emplace(type, std::move(info));
+}
+
+const EnumInfo* TypeRegistry::FindEnum(const std::type_info& type) {
+    auto it = Enums().find(type);
+    return it == Enums().end() ? nullptr : &it->second;
+}
+
+void TypeRegistry::AddList(const std::type_info& type, ListInfo info) {
+    Lists().emplace(type, info);
+}
+
+const ListInfo* TypeRegistry::FindList(const std::type_info& type) {
+    auto it = Lists().find(type);
+    return it == Lists().end() ? nullptr : &it->second;
 }
 
 bool TypeRegistry::EnableDebug(std::string_view name) {

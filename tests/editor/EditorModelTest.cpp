@@ -47,6 +47,7 @@ public:
     AnimationCurve curve;
     std::vector<float> weights;
     ProbeSettings settings;
+    std::vector<ProbeSettings> stops;
     Ref<GameObject> target;
 
     template <class V>
@@ -62,6 +63,7 @@ public:
         v.Field("curve", curve);
         v.Field("weights", weights);
         v.Field("settings", settings);
+        v.Field("stops", stops);
         v.Field("target", target);
         v.Method("Double", &EditProbe::Double);
         v.Method("Add", &EditProbe::Add);
@@ -275,6 +277,85 @@ TEST_F(EditorModelTest, FieldAndTransformEditsChangeTheLiveObjectsWhileOtherEdit
     model->SetObjectKey(Object("Holder"), "tag", "Player");
     EXPECT_FALSE(tagged);
     EXPECT_EQ(Object("Holder").transform().Position(), Vector3(4, 5, 6));
+}
+
+TEST_F(EditorModelTest, ListsTakeNewElementsAndLoseOnesByPlaceOneUndoableEditEach) {
+    auto fields = [&] {
+        return model->Document()["objects"][1]["components"][0];
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        const char* key;
+        json after;
+    };
+    const Case cases[] = {
+        {"a number to an empty list",
+         [&] { model->AddListElement(Object("Holder"), 1, "weights"); },
+         "weights",
+         {0}},
+        {"another", [&] { model->AddListElement(Object("Holder"), 1, "weights"); }, "weights", {0, 0}},
+        {"set by place", [&] { model->SetField(Object("Holder"), 1, "weights[1]", 5); }, "weights", {0, 5}},
+        {"the first removed",
+         [&] { model->RemoveListElement(Object("Holder"), 1, "weights", 0); },
+         "weights",
+         {5}},
+        {"a record", [&] { model->AddListElement(Object("Holder"), 1, "stops"); }, "stops",
+         json::parse(R"([{"gravity": 9.8, "label": ""}])")},
+        {"a field of the record", [&] { model->SetField(Object("Holder"), 1, "stops[0].label", "far"); },
+         "stops", json::parse(R"([{"gravity": 9.8, "label": "far"}])")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const json before = model->Document();
+        c.edit();
+        EXPECT_EQ(fields()[c.key], c.after);
+        model->Undo();
+        EXPECT_EQ(model->Document(), before);
+        model->Redo();
+    }
+    EXPECT_EQ(Probe("Holder").weights, std::vector<float>{5});
+    ASSERT_EQ(Probe("Holder").stops.size(), 1u);
+    EXPECT_EQ(Probe("Holder").stops[0].label, "far");
+    EXPECT_EQ(model->UndoLabel(), "Set EditProbe.stops[0].label of Holder");
+    const json before = model->Document();
+    struct Refused {
+        std::function<void()> edit;
+        const char* error;
+    };
+    const Refused refused[] = {
+        {[&] { model->RemoveListElement(Object("Holder"), 1, "weights", 1); },
+         "EditProbe.weights has no element 1"},
+        {[&] { model->AddListElement(Object("Holder"), 1, "speed"); }, "EditProbe.speed is not a list"},
+        {[&] { model->AddListElement(Object("Holder"), 1, "stops[3].label"); },
+         "EditProbe.stops[3].label is not a list"},
+        {[&] { model->AddListElement(Object("Holder"), 1, "nothing"); }, "EditProbe has no field 'nothing'"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.error);
+        try {
+            r.edit();
+            ADD_FAILURE() << "made";
+        } catch (const EditError& e) {
+            EXPECT_EQ(std::string(e.what()), r.error);
+        }
+        EXPECT_EQ(model->Document(), before);
+    }
+}
+
+TEST_F(EditorModelTest, EnumerationsAreSetByNameUnlessTheFileWritesThemAsNumbers) {
+    const EnumInfo* info = TypeRegistry::FindEnum(typeid(ProbeMode));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->names, (std::vector<std::pair<long long, std::string>>{{0, "Idle"}, {1, "Fast"}}));
+    model->SetEnum(Object("Holder"), 1, "mode", 1);
+    EXPECT_EQ(model->Document()["objects"][1]["components"][0]["mode"], "Fast");
+    EXPECT_EQ(Probe("Holder").mode, ProbeMode::Fast);
+    model->SetEnum(Object("Holder"), 1, "mode", 7); // no name: a number
+    EXPECT_EQ(model->Document()["objects"][1]["components"][0]["mode"], 7);
+    model->SetEnum(Object("Holder"), 1, "mode", 0); // the file has a number there now
+    EXPECT_EQ(model->Document()["objects"][1]["components"][0]["mode"], 0);
+    EXPECT_EQ(Probe("Holder").mode, ProbeMode::Idle);
+    EXPECT_THROW(model->SetEnum(Object("Holder"), 1, "speed", 1), EditError);
 }
 
 TEST_F(EditorModelTest, NamedOperationsRunOnTheLiveComponentAndWhatTheyChangeIsSavedAndUndone) {
