@@ -83,6 +83,17 @@ float AutoPlayer::HoldDistance(const Level& level, float speed) {
     return speed * duration * area;
 }
 
+float AutoPlayer::LetGoTravel(const Level& level, float speed) const {
+    if (speed <= 0 || level.maxMovementSpeed <= 0)
+        return 0;
+    // A hold longer than the drift takes to reach the player's mark is cut into presses, and between two
+    // of them the cart rolls on, at about half the speed on average, for a reaction time.
+    const float hold = level.maxBrakingDuration * speed / level.maxMovementSpeed;
+    const float press = profile->letGoDrift / PlayerCartBrakingController::kDriftRate;
+    const float pauses = std::max(0.0f, std::ceil(hold / press) - 1);
+    return pauses * 0.5f * speed * profile->reactionTime;
+}
+
 void AutoPlayer::NewRound() {
     if (profile) {
         judgementError = 0;
@@ -161,7 +172,7 @@ void AutoPlayer::Brake(double now, Level& level) {
     if (!brakeCommitted) {
         float travel = HoldDistance(level, speed) * (1.0f + judgementError);
         if (level.isDriftingMinigame)
-            travel *= kDriftingTravel;
+            travel = profile ? travel + LetGoTravel(level, speed) : travel * kDriftingTravel;
         // A person judges where the cart will be when their press lands: it keeps its speed until then.
         const float ahead = profile ? speed * profile->reactionTime : 0.0f;
         const float stopDistance =

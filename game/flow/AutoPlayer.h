@@ -88,6 +88,8 @@ private:
     void NewRound();
     // World units the cart covers from now if the brake is held until it stops.
     static float HoldDistance(const Level& level, float speed);
+    // What a profile's let-gos on a drifting level add to that.
+    float LetGoTravel(const Level& level, float speed) const;
 };
 
 } // namespace ec

@@ -349,7 +349,7 @@ def character(name, scale, shirt, helmet, skin, controller_rel, behaviour, head_
 
 # The push of a tap: the clip calls Accelerate and then frees the racer for the next tap, so taps count up to
 # about 1 / (0.33 x KICK_SCALE) a second; a shorter clip lets a faster tapper push more often.
-KICK_SCALE = 1.0
+KICK_SCALE = 0.4
 
 
 def kick_clip(name, poses, push_at, feet):
@@ -583,22 +583,26 @@ def cart(player, push):
 
 LEVELS = [
     # name, theme, push, drift, top speed, push, glide, braking, green x, zone length, edge gap, rival,
-    # acceleration curve, braking curve
-    ("Level01_Meadow", "Meadow", False, False, 16, 4.0, 3.0, 2.0, 40, 30, 7.0, "EASY",
+    # acceleration curve, braking curve.
+    # The glide is long (a push keeps its speed) and a push short, so each tap adds speed and a faster
+    # tapper enters the braking zone faster; the zone is long enough to stop from top speed. Later levels
+    # are faster (a press off by the same time misses by more), put the red marker nearer the edge and
+    # face harder rivals; `scripts/balance` measures the outcome.
+    ("Level01_Meadow", "Meadow", False, False, 18, 1.0, 24.0, 2.0, 30, 24, 5.0, "EASY",
      [[0, 1, 0, -0.4], [0.6, 0.6, -1.2, -1.2], [1, 0, -2.2, 0]], [[0, 1, 0, -0.6], [0.5, 0.55, -1.2, -1.2], [1, 0, -1, 0]]),
-    ("Level02_Dunes", "Dunes", True, False, 14, 3.5, 2.6, 1.8, 34, 28, 6.5, "EASY",
+    ("Level02_Dunes", "Dunes", True, False, 20, 1.08, 24.0, 1.8, 36, 26, 1.0, "NORMAL",
      [[0, 1, 0, -0.6], [0.5, 0.65, -1, -1], [1, 0, -2, 0]], [[0, 1, 0, -1], [0.6, 0.4, -1, -1], [1, 0, -0.6, 0]]),
-    ("Level03_Harbor", "Harbor", False, True, 18, 4.5, 3.0, 2.2, 44, 30, 6.0, "EASY",
+    ("Level03_Harbor", "Harbor", False, True, 22, 1.17, 24.0, 1.6, 37, 32, 2.0, "HARD",
      [[0, 1, 0, -0.3], [0.7, 0.55, -1.4, -1.4], [1, 0, -2.5, 0]], [[0, 1, 0, -0.5], [0.5, 0.6, -1.2, -1.2], [1, 0, -1.2, 0]]),
-    ("Level04_Forest", "Forest", False, False, 20, 4.5, 3.2, 2.4, 50, 32, 5.0, "NORMAL",
+    ("Level04_Forest", "Forest", False, False, 23, 1.25, 24.0, 2.0, 41, 27, 1.5, "HARD",
      [[0, 1, 0, -0.5], [0.5, 0.7, -0.8, -0.8], [1, 0, -2.4, 0]], [[0, 1, 0, -1.4], [0.4, 0.45, -1, -1], [1, 0, -0.4, 0]]),
-    ("Level05_Glacier", "Glacier", True, False, 17, 4.0, 3.0, 2.0, 42, 30, 4.5, "NORMAL",
+    ("Level05_Glacier", "Glacier", True, False, 25, 1.34, 24.0, 1.8, 44, 38, 0.7, "HARD",
      [[0, 1, 0, -0.2], [0.6, 0.7, -1, -1], [1, 0, -2.6, 0]], [[0, 1, 0, -0.4], [0.6, 0.6, -1.4, -1.4], [1, 0, -1.4, 0]]),
-    ("Level06_Quarry", "Quarry", False, True, 22, 5.0, 3.4, 2.5, 56, 34, 4.5, "NORMAL",
+    ("Level06_Quarry", "Quarry", False, True, 28, 1.43, 24.0, 1.5, 52, 36, 0.7, "HARD",
      [[0, 1, 0, -0.4], [0.55, 0.62, -1.1, -1.1], [1, 0, -2.2, 0]], [[0, 1, 0, -0.8], [0.5, 0.5, -1, -1], [1, 0, -1, 0]]),
-    ("Level07_Volcano", "Volcano", False, True, 24, 5.5, 3.6, 2.6, 60, 36, 4.0, "HARD",
+    ("Level07_Volcano", "Volcano", False, True, 30, 1.51, 24.0, 1.5, 55, 37, 0.6, "HARD",
      [[0, 1, 0, -0.3], [0.65, 0.6, -1.3, -1.3], [1, 0, -2.4, 0]], [[0, 1, 0, -1.1], [0.45, 0.5, -1, -1], [1, 0, -0.8, 0]]),
-    ("Level08_Summit", "Summit", False, False, 26, 6.0, 3.8, 2.4, 66, 38, 3.5, "HARD",
+    ("Level08_Summit", "Summit", False, False, 32, 1.6, 24.0, 1.3, 61, 33, 0.8, "HARD",
      [[0, 1, 0, -0.5], [0.5, 0.72, -0.9, -0.9], [1, 0, -2.6, 0]], [[0, 1, 0, -0.7], [0.5, 0.52, -1.1, -1.1], [1, 0, -0.9, 0]]),
 ]
 

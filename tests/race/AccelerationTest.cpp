@@ -103,5 +103,29 @@ TEST_F(AccelerationTest, AStoppingRivalHoldsItsSpeedOnceAtFiftyFivePercent) {
     EXPECT_FLOAT_EQ(Bot().MovementSpeed, held);
 }
 
+// The level data behind the hint "TAP FAST TO SPEED UP!": on every level of the catalogue a cart tapped
+// six times a second enters the braking zone clearly faster than one tapped three times a second, and
+// both above half the top speed, so that neither stops by itself before the braking.
+class TapRateTest : public RaceTest {};
+
+TEST_F(TapRateTest, TappingFasterBringsTheCartIntoTheBrakingZoneFasterOnEveryLevel) {
+    LoadGame();
+    for (int index = 0; index < static_cast<int>(AllLevels().size()); ++index) {
+        SCOPED_TRACE(AllLevels()[index]);
+        float speed[2] = {};
+        const float intervals[2] = {1 / 3.0f, 1 / 6.0f};
+        for (int i = 0; i < 2; ++i) {
+            LevelManager::Instance()->CreateLevel(index, false);
+            RunFrames(1);
+            ASSERT_TRUE(UIManager::Instance()->PressTapToPlay());
+            ASSERT_TRUE(TapUntilBraking(intervals[i]));
+            speed[i] = Player().MovementSpeed;
+        }
+        const float top = CurrentLevel().maxMovementSpeed;
+        EXPECT_GT(speed[0], 0.5f * top);
+        EXPECT_GT(speed[1], speed[0] + 0.08f * top) << "slow " << speed[0] << ", fast " << speed[1];
+    }
+}
+
 } // namespace
 } // namespace ec::test

@@ -6,6 +6,7 @@
 #include "RaceTest.h"
 #include "Random.h"
 #include "economy/CacheUtil.h"
+#include "flow/PlayerProfile.h"
 #include "flow/RaceSummary.h"
 
 namespace ec::test {
@@ -50,6 +51,26 @@ TEST_F(AutoPlayerTest, PlaysMatchesUnattendedAndRepeatsItselfForTheSameSeed) {
 
     const nlohmann::json second = Play(7, 150);
     EXPECT_EQ(first, second);
+}
+
+TEST(PlayerProfileTest, ANamedPlayerTakesChangedNumbersAndRefusesUnknownOnes) {
+    std::string error;
+    std::optional<PlayerProfile> p = PlayerProfile::Parse("novice,tap=8,timing=0.05,letgo=1", error);
+    ASSERT_TRUE(p) << error;
+    const PlayerProfile novice = *PlayerProfile::Find("novice");
+    EXPECT_EQ(p->name, "novice");
+    EXPECT_FLOAT_EQ(p->tapRate, 8);
+    EXPECT_FLOAT_EQ(p->timingError, 0.05f);
+    EXPECT_FLOAT_EQ(p->letGoDrift, 1);
+    EXPECT_FLOAT_EQ(p->reactionTime, novice.reactionTime);
+    EXPECT_FLOAT_EQ(p->margin, novice.margin);
+    for (const char* bad : {"", "median,", "median,tap", "median,tap=", "median,tap=0.05", "median,letgo=1.5",
+                            "median,margin=nan", "median,tap=5,", "Median"}) {
+        SCOPED_TRACE(bad);
+        error.clear();
+        EXPECT_FALSE(PlayerProfile::Parse(bad, error));
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 } // namespace
