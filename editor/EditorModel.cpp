@@ -79,7 +79,9 @@ void EditorModel::Open(const std::string& path) {
     auto previous = std::move(document);
     std::string previousPath = std::move(scenePath);
     scenePath = path;
-    document = std::make_unique<SceneDocument>(store, std::move(data));
+    // A template file is one object description; a scene file lists its objects.
+    const bool isTemplate = data.is_object() && !data.contains("objects");
+    document = std::make_unique<SceneDocument>(store, std::move(data), isTemplate);
     try {
         Rebuild();
     } catch (...) {
@@ -100,10 +102,14 @@ void EditorModel::Rebuild() {
     engine.PersistentScene().DestroyAll();
     pick.reset(); // its holder's place may stand for another object now
     Scene& scene = engine.NewScene(scenePath);
-    store.LoadSceneInto(json(document->Data()), scenePath, scene);
+    const ojson& data = document->Data();
+    if (document->IsTemplate())
+        store.LoadTemplateInto(json(data), scenePath, scene);
+    else
+        store.LoadSceneInto(json(data), scenePath, scene);
     // The first live roots stand for the file's objects one for one, unless a hook moved one away; roots
     // after them were made by the scene's own code as it loaded (the game's level) and are not in the file.
-    const ojson& objects = document->Data()["objects"];
+    const ojson objects = document->IsTemplate() ? ojson::array({data}) : data.at("objects");
     mapped = scene.Roots().size() >= objects.size();
     for (size_t i = 0; mapped && i < objects.size(); ++i)
         mapped = scene.Roots()[i]->name == objects[i].value("name", scene.Roots()[i]->name);
@@ -139,6 +145,25 @@ void EditorModel::Commit(const std::string& label, ojson next) {
     undo.push_back({label, std::move(before)});
     redo.clear();
     dirty = true;
+}
+
+std::vector<std::string> EditorModel::TemplateFiles() const {
+    return store.TemplateFiles();
+}
+
+SceneFieldWriter EditorModel::Writer() {
+    if (document->IsTemplate())
+        return SceneFieldWriter(store, scenePath, *EditedScene().Roots().front());
+    return SceneFieldWriter(store, scenePath, &EditedScene());
+}
+
+json EditorModel::ReferenceTo(const GameObject& target) {
+    RequireEditing();
+    try {
+        return json(Writer().ObjectReference(&target));
+    } catch (const SceneWriteError& e) {
+        throw EditError(e.what());
+    }
 }
 
 void EditorModel::ApplyInPlace(const std::string& label, ojson next, const std::function<void()>& apply) {
@@ -183,7 +208,7 @@ void EditorModel::SetFieldAs(std::string label, GameObject& go, size_t component
                                dynamic_cast<const Behaviour*>(&c) && !HasFieldName(type, top);
     if (!enabledSwitch && !HasFieldName(type, top))
         throw EditError(fmt::format("{} has no field '{}'", type.name, top));
-    SceneDocument next(store, document->Data());
+    SceneDocument next = document->Copy();
     ojson& fields = next.ComponentFields(PathIn(go), go, componentIndex);
     ojson* at = &fields[top];
     if (!steps.empty() && at->is_null())
@@ -213,7 +238,7 @@ void EditorModel::SetFieldAs(std::string label, GameObject& go, size_t component
     ApplyInPlace(label, std::move(next.Data()), [&] {
         Component& live = *go.Components()[componentIndex];
         if (!enabledSwitch) {
-            store.ReadFieldsInto(live, one, scenePath, EditedScene().Roots());
+            store.ReadFieldsInto(live, one, scenePath, EditedScene().Roots(), document->IsTemplate());
         } else if (one[top].is_boolean()) {
             static_cast<Behaviour&>(live).SetEnabled(one[top].get<bool>());
         } else {
@@ -240,7 +265,7 @@ void EditorModel::EditList(GameObject& go, size_t componentIndex, std::string_vi
     if (!HasFieldName(type, steps.front()))
         throw EditError(fmt::format("{} has no field '{}'", type.name, steps.front()));
     // The whole field as it is now, with the list in it changed, is set as the field's new value.
-    SceneFieldWriter writer(store, scenePath, &EditedScene());
+    SceneFieldWriter writer = Writer();
     ojson value, element;
     try {
         FieldJsonOut out{element};
@@ -283,7 +308,7 @@ void EditorModel::SetEnum(GameObject& go, size_t componentIndex, std::string_vie
     if (!info)
         throw EditError(fmt::format("{}.{} is not an enumeration", c.GetTypeInfo().name, field));
     // The file's own form: a field it writes as a number stays a number.
-    SceneDocument probe(store, document->Data());
+    SceneDocument probe = document->Copy();
     const ojson& fields = probe.ComponentFields(PathIn(go), go, componentIndex);
     const bool numbered = fields.contains(field) && fields[std::string(field)].is_number();
     const std::string* name = info->NameOf(value);
@@ -306,7 +331,7 @@ void EditorModel::SetHandle(GameObject& go, size_t componentIndex, std::string_v
         throw EditError(
             fmt::format("'{}' is not in the scene file, so a handle there cannot name it", target.Path()));
     }
-    SetField(go, componentIndex, field, target.Path());
+    SetField(go, componentIndex, field, ReferenceTo(target));
 }
 
 void EditorModel::PickHandleFor(GameObject& go, size_t componentIndex, std::string field) {
@@ -348,7 +373,7 @@ void EditorModel::SetObjectKey(GameObject& go, std::string_view key, const json&
     static const char* const keys[] = {"name", "active", "tag", "layer", "position", "rotation", "scale"};
     if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
         throw EditError(fmt::format("'{}' is not a key of an object", key));
-    SceneDocument next(store, document->Data());
+    SceneDocument next = document->Copy();
     next.ObjectKeys(PathIn(go))[std::string(key)] = value;
     const std::string label = fmt::format("Set {} of {}", key, go.name);
     // The transform's keys are its fields; the others change paths or run hooks, so the scene is built again.
@@ -358,14 +383,14 @@ void EditorModel::SetObjectKey(GameObject& go, std::string_view key, const json&
     }
     const json one = {{std::string(key), value}};
     ApplyInPlace(label, std::move(next.Data()), [&] {
-        store.ReadFieldsInto(go.transform(), one, scenePath, EditedScene().Roots());
+        store.ReadFieldsInto(go.transform(), one, scenePath, EditedScene().Roots(), document->IsTemplate());
         go.transform().MarkDirty();
     });
 }
 
 GameObject& EditorModel::Create(const std::string& name, GameObject* parent) {
     RequireEditing();
-    SceneDocument next(store, document->Data());
+    SceneDocument next = document->Copy();
     ObjectPath made = parent ? PathIn(*parent) : ObjectPath{};
     Pointer list = next.ChildList(parent ? &made : nullptr);
     ojson& children = next.Data()[list];
@@ -379,7 +404,7 @@ GameObject& EditorModel::Create(const std::string& name, GameObject* parent) {
 
 void EditorModel::Delete(GameObject& go) {
     RequireEditing();
-    SceneDocument next(store, document->Data());
+    SceneDocument next = document->Copy();
     auto [list, index] = next.Slot(PathIn(go));
     next.Data()[list].erase(index);
     std::string label = "Delete " + go.name;
@@ -394,7 +419,7 @@ void EditorModel::Reparent(GameObject& go, GameObject* newParent) {
     if (newParent && parentPath.size() >= path.size() &&
         std::equal(path.begin(), path.end(), parentPath.begin()))
         throw EditError(fmt::format("'{}' cannot move under itself", go.name));
-    SceneDocument next(store, document->Data());
+    SceneDocument next = document->Copy();
     auto [list, index] = next.Slot(path);
     Pointer destination = next.ChildList(newParent ? &parentPath : nullptr);
     ojson node = std::move(next.Data()[list][index]);
@@ -432,8 +457,8 @@ void EditorModel::Call(Component& component, std::string_view operation, const M
     // While editing, what the operation changes becomes an edit of the file, undone as one step.
     RequireEditing();
     const std::string label = fmt::format("{} of {}", operation, component.gameObject().name);
-    SceneFieldWriter writer(store, scenePath, &EditedScene());
-    SceneDocument next(store, document->Data());
+    SceneFieldWriter writer = Writer();
+    SceneDocument next = document->Copy();
     try {
         LiveChanges changes(EditedScene(), writer);
         method->invoke(component, arg);
@@ -526,6 +551,9 @@ void EditorModel::SaveAs(const std::string& path) {
     }
     scenePath = path;
     dirty = false;
+    // Templates that nest this one hold copies of the old file: the next use reads them all again.
+    if (document->IsTemplate())
+        store.ForgetDataTemplates();
 }
 
 } // namespace ec

@@ -14,6 +14,7 @@
 // throws it away and builds the edit state again from the document.
 
 #include "SceneDocument.h"
+#include "SceneFieldWriter.h"
 #include "TypeInfo.h"
 
 #include <functional>
@@ -47,8 +48,13 @@ class EditorModel {
 public:
     EditorModel(Engine& engine, AssetStore& store);
 
-    // Reads the scene file (a data path) and builds it, not playing. Throws SceneLoadError.
+    // Reads the scene file (a data path) and builds it, not playing. Throws SceneLoadError. A template
+    // file (one object, not {"objects": [...]}) opens the same way: its object is the one top object of
+    // the edited scene, paths in it start below that object, and there is no second top object.
     void Open(const std::string& scenePath);
+    bool EditingTemplate() const { return document && document->IsTemplate(); }
+    // The files of the templates loaded so far (AssetStore::TemplateFiles).
+    std::vector<std::string> TemplateFiles() const;
     const std::string& ScenePath() const { return scenePath; }
     // False for a model over the running game (no file opened): it selects and calls operations, and the
     // panels change the live objects; there is nothing to edit, save or stop.
@@ -78,6 +84,9 @@ public:
     // A handle field (Ref<T>) set to `target`, an object of the file: a handle to an object takes it, a
     // handle to a component takes its component of that type, which the object must have.
     void SetHandle(GameObject& go, size_t componentIndex, std::string_view field, GameObject& target);
+    // The value that names `target` in the open file (its path from the file's top, below the root of a
+    // template file); EditError when the file cannot name it.
+    nlohmann::json ReferenceTo(const GameObject& target);
     // ---- a handle set by a click in the 3D view
     // The next object picked goes into this handle field instead of the selection.
     void PickHandleFor(GameObject& go, size_t componentIndex, std::string field);
@@ -155,6 +164,8 @@ private:
 
     ObjectPath PathIn(const GameObject& go);
     Component& ComponentAt(GameObject& go, size_t componentIndex);
+    // Writes fields as the open file names objects (from its top, or below a template file's root).
+    SceneFieldWriter Writer();
     void SetFieldAs(std::string label, GameObject& go, size_t componentIndex, std::string_view path,
                     const nlohmann::json& value);
     void EditList(GameObject& go, size_t componentIndex, std::string_view path,

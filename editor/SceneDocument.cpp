@@ -90,10 +90,15 @@ DocPlace SceneDocument::Locate(const ObjectPath& path) const {
     auto lost = [&] {
         return EditError("the object is not in the scene file");
     };
-    if (path.empty() || !data.contains("objects") || path[0] >= data["objects"].size())
-        throw lost();
     DocPlace place;
-    place.node = Pointer("/objects") / path[0];
+    if (isTemplate) {
+        if (path.empty() || path[0] != 0)
+            throw lost();
+    } else {
+        if (path.empty() || !data.contains("objects") || path[0] >= data["objects"].size())
+            throw lost();
+        place.node = Pointer("/objects") / path[0];
+    }
     place.templateObject = TemplateOf(data.at(place.node));
     for (size_t i = 1; i < path.size(); ++i) {
         size_t k = path[i];
@@ -185,10 +190,14 @@ std::pair<Pointer, size_t> SceneDocument::Slot(const ObjectPath& object) const {
     DocPlace place = Locate(object);
     if (place.inTemplate)
         throw EditError("the object belongs to a template copy; edit the template itself");
+    if (place.node.empty())
+        throw EditError("a template file's top object can be neither removed nor moved");
     return {place.node.parent_pointer(), std::stoul(place.node.back())};
 }
 
 Pointer SceneDocument::ChildList(const ObjectPath* parent) {
+    if (!parent && isTemplate)
+        throw EditError("a template file has one top object; add objects below it");
     if (!parent)
         return Pointer("/objects");
     DocPlace place = Locate(*parent);

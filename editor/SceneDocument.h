@@ -43,7 +43,12 @@ struct DocPlace {
 
 class SceneDocument {
 public:
-    SceneDocument(AssetStore& store, nlohmann::ordered_json data) : store(store), data(std::move(data)) {}
+    // A scene file holds {"objects": [...]}; a template file (isTemplate) is one object, which stands at
+    // path {0}.
+    SceneDocument(AssetStore& store, nlohmann::ordered_json data, bool isTemplate = false)
+        : store(store), data(std::move(data)), isTemplate(isTemplate) {}
+    SceneDocument Copy() const { return SceneDocument(store, data, isTemplate); }
+    bool IsTemplate() const { return isTemplate; }
 
     const nlohmann::ordered_json& Data() const { return data; }
     nlohmann::ordered_json& Data() { return data; }
@@ -60,9 +65,10 @@ public:
     // The JSON object that holds the object's own keys (name, active, position, ...), made when missing.
     nlohmann::ordered_json& ObjectKeys(const ObjectPath& object);
     // The list of descriptions an object of the file sits in, and its position there. Throws EditError
-    // for an object inside a template copy.
+    // for an object inside a template copy, and for a template file's top object.
     std::pair<nlohmann::json::json_pointer, size_t> Slot(const ObjectPath& object) const;
     // Where children added to this object (or, for null, top-level objects) are listed; made when missing.
+    // A template file has no place for a second top-level object (EditError).
     nlohmann::json::json_pointer ChildList(const ObjectPath* parent);
     // The live position of the n-th child listed in a description (after the children of its template).
     size_t LiveChildIndex(const nlohmann::json::json_pointer& node, size_t listed) const;
@@ -70,6 +76,7 @@ public:
 private:
     AssetStore& store;
     nlohmann::ordered_json data;
+    bool isTemplate;
 
     const GameObject* TemplateOf(const nlohmann::ordered_json& node) const;
 };

@@ -237,8 +237,49 @@ void EditorUi::Hierarchy() {
     }
     if (!model.Playing() && ImGui::Button("New object"))
         Later([this] { model.Create("GameObject", model.Selected()); });
-    ImGui::Text("Templates: %zu loaded", engine.Templates().size());
+    Templates();
     ImGui::End();
+}
+
+void EditorUi::Templates() {
+    // A template file opens in place of the scene (its edits are saved to its own file); the scene it was
+    // opened from is a button away. Both wait for the open file's changes to be saved or undone.
+    const bool canOpen = model.HasDocument() && !model.Playing() && !model.Dirty();
+    auto waitForSave = [this] {
+        if (model.Dirty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+            ImGui::SetTooltip("Save or undo the changes first");
+    };
+    if (model.EditingTemplate() && !openedFrom.empty()) {
+        ImGui::BeginDisabled(!canOpen);
+        if (ImGui::Button(("Back to " + openedFrom).c_str()))
+            Later([this] {
+                model.Open(openedFrom);
+                openedFrom.clear();
+            });
+        ImGui::EndDisabled();
+        waitForSave();
+    }
+    const std::vector<std::string> files = model.TemplateFiles();
+    if (!ImGui::TreeNodeEx("templates", files.size() <= 12 ? ImGuiTreeNodeFlags_DefaultOpen : 0,
+                           "Templates (%zu loaded)", files.size()))
+        return;
+    for (const std::string& file : files) {
+        ImGui::PushID(file.c_str());
+        // Imported files (.glb) are not scene data to edit.
+        ImGui::BeginDisabled(!canOpen || !file.ends_with(".json") || file == model.ScenePath());
+        if (ImGui::SmallButton("Open"))
+            Later([this, file] {
+                const std::string from = model.EditingTemplate() ? openedFrom : model.ScenePath();
+                model.Open(file);
+                openedFrom = from;
+            });
+        ImGui::EndDisabled();
+        waitForSave();
+        ImGui::SameLine();
+        ImGui::TextUnformatted(file.c_str());
+        ImGui::PopID();
+    }
+    ImGui::TreePop();
 }
 
 void EditorUi::ObjectNode(GameObject& go) {
@@ -400,7 +441,7 @@ void EditorUi::FieldWidget(GameObject& go, size_t index, const std::string& fiel
                     if (topLevel)
                         model.SetHandle(go, index, field, *dropped);
                     else
-                        model.SetField(go, index, field, dropped->Path());
+                        model.SetField(go, index, field, model.ReferenceTo(*dropped));
                 });
             }
             ImGui::EndDragDropTarget();

@@ -47,7 +47,8 @@ private:
     EditorModel& model;
     Engine& engine;
     std::string search;
-    std::string message; // the last refused edit
+    std::string message;    // the last refused edit
+    std::string openedFrom; // the scene a template being edited was opened from
     std::vector<std::function<void()>> pending;
     class RecentLines;
     std::shared_ptr<RecentLines> log;
@@ -62,6 +63,8 @@ private:
     void Toolbar();
     void Hierarchy();
     void ObjectNode(GameObject& go);
+    // The loaded templates, each opened for editing by a button.
+    void Templates();
     void Inspector();
     void ComponentFields(GameObject& go, size_t index);
     // The widget of one field (or list element) at a field path of component `index`; `handles` holds the

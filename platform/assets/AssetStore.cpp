@@ -531,6 +531,32 @@ GameObject& AssetStore::LoadTemplateFrom(const nlohmann::json& data, const std::
     return engine.AddTemplate(std::move(loader.roots.front()));
 }
 
+void AssetStore::LoadTemplateInto(const nlohmann::json& data, const std::string& fileName, Scene& into) {
+    FileLoader loader(*this, fileName, true);
+    loader.BuildSingle(data);
+    loader.BindOwnedSpecs();
+    loader.ApplyFields();
+    into.AdoptAll(std::move(loader.roots));
+}
+
+std::vector<std::string> AssetStore::TemplateFiles() const {
+    std::vector<std::string> files;
+    for (const auto& [file, t] : templates)
+        files.push_back(file);
+    return files;
+}
+
+void AssetStore::ForgetDataTemplates() {
+    for (auto it = templates.begin(); it != templates.end();) {
+        if (FindImporter(it->first)) {
+            ++it;
+            continue;
+        }
+        DestroyImmediate(it->second);
+        it = templates.erase(it);
+    }
+}
+
 GameObject& AssetStore::LoadTemplate(const std::string& relativePath) {
     if (auto it = templates.find(relativePath); it != templates.end())
         return *it->second;

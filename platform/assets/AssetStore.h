@@ -78,6 +78,14 @@ public:
     void LoadSceneInto(const nlohmann::json& data, const std::string& fileName, Scene& into);
     GameObject& LoadTemplate(const std::string& relativePath);
     GameObject& LoadTemplateFrom(const nlohmann::json& data, const std::string& fileName);
+    // Builds a template file's object as the one root of a scene (the editor's view of a template): its
+    // paths name objects below that root, as in the file.
+    void LoadTemplateInto(const nlohmann::json& data, const std::string& fileName, Scene& into);
+    // The files of the templates loaded so far (scene and template files, imported files), sorted.
+    std::vector<std::string> TemplateFiles() const;
+    // Drops the templates read from scene data files, so that the next use reads their files again (after
+    // one was saved: a template that nests it holds a copy of the old one). Imported files stay.
+    void ForgetDataTemplates();
     // Reads field values into a live component of objects built from a file, as that file's loader would:
     // paths name `fileRoots` (a scene's roots; for a template file, its one root). Throws SceneLoadError
     // naming file, object and field; the fields read before the failing one keep their new values.

@@ -535,6 +535,52 @@ TEST_F(EditorModelTest, SavingKeepsTheFilesKeyOrderAndLayoutAndPutsNewKeysLast) 
 )");
 }
 
+TEST_F(EditorModelTest, ATemplateFileIsEditedOnItsOwnAndTheSceneBuiltAgainUsesWhatWasSaved) {
+    EXPECT_EQ(model->TemplateFiles(), std::vector<std::string>{"Box.json"});
+    model->Open("Box.json");
+    EXPECT_TRUE(model->EditingTemplate());
+    ASSERT_EQ(model->EditedScene().Roots().size(), 1u);
+    // Paths in a template file start below its object.
+    model->SetField(Object("Box"), 1, "target", "Lid");
+    EXPECT_EQ(Probe("Box").target.Get(), &Object("Box/Lid"));
+    model->SetField(Object("Box/Lid"), 1, "count", 6);
+    model->Create("Hinge", &Object("Box"));
+    model->SetHandle(Object("Box"), 1, "target", Object("Box/Hinge"));
+    EXPECT_EQ(model->ReferenceTo(Object("Box")), "");
+    struct Case {
+        std::function<void()> edit;
+        const char* error;
+    };
+    const Case refused[] = {
+        {[&] { model->Create("Second"); }, "a template file has one top object; add objects below it"},
+        {[&] { model->Delete(Object("Box")); },
+         "a template file's top object can be neither removed nor moved"},
+        {[&] { model->Reparent(Object("Box/Lid"), nullptr); },
+         "a template file has one top object; add objects below it"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.error);
+        try {
+            c.edit();
+            ADD_FAILURE() << "made";
+        } catch (const EditError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+    model->Save();
+    const json saved = OnDisk("Box.json");
+    EXPECT_EQ(saved["components"][0], json::parse(R"({"component": "EditProbe", "target": "Hinge"})"));
+    EXPECT_EQ(saved["children"][0]["components"][0]["count"], 6);
+    EXPECT_EQ(saved["children"][1], json::parse(R"({"name": "Hinge"})"));
+
+    // The scene opened again copies the saved template.
+    model->Open("probe.json");
+    EXPECT_EQ(Probe("Copy/Lid").count, 6);
+    EXPECT_EQ(Probe("Copy").target.Get(), &Object("Copy/Hinge"));
+    EXPECT_THROW(model->Open("../Box.json"), SceneLoadError);
+    EXPECT_EQ(model->ScenePath(), "probe.json");
+}
+
 TEST_F(EditorModelTest, SavingOutsideTheDataFolderIsRefusedAndTheFileIsLeftAlone) {
     model->SetField(Object("Holder"), 1, "speed", 3);
     EXPECT_THROW(model->SaveAs("../elsewhere.json"), EditError);
