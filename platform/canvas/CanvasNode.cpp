@@ -16,7 +16,7 @@ CanvasNode CanvasNode::Of(const GameObject& go) {
     static const TypeInfo* canvasType = &TypeOf<Canvas>();
     CanvasNode n;
     for (const auto& c : go.Components()) {
-        for (const TypeInfo* t = &c->GetTypeInfo(); t; t = t->base) {
+        for (const TypeInfo* t = &c->Type(); t; t = t->base) {
             if (t == rectType && !n.rect)
                 n.rect = static_cast<RectTransform*>(c.get());
             else if (t == graphicType && !n.graphic)

@@ -28,7 +28,7 @@ struct CanvasNode {
     static T* Find(const GameObject& go) {
         const TypeInfo* want = &TypeOf<T>();
         for (const auto& c : go.Components())
-            for (const TypeInfo* t = &c->GetTypeInfo(); t; t = t->base)
+            for (const TypeInfo* t = &c->Type(); t; t = t->base)
                 if (t == want)
                     return static_cast<T*>(c.get());
         return nullptr;

@@ -38,6 +38,13 @@ public:
     const std::string& name() const;
 
     virtual const TypeInfo& GetTypeInfo() const = 0;
+    // The same, kept after the first call: look-ups by type walk every component of every object they pass
+    // (a canvas's layout and hit tests each frame), and the virtual call is most of their cost.
+    const TypeInfo& Type() const {
+        if (!typeInfo)
+            typeInfo = &GetTypeInfo();
+        return *typeInfo;
+    }
 
     // True for Behaviours switched off; plain components are always enabled.
     bool IsEnabledFlag() const { return enabledFlag; }
@@ -83,6 +90,7 @@ private:
     friend struct TypeInfoBuilder;
 
     GameObject* owner = nullptr;
+    mutable const TypeInfo* typeInfo = nullptr;
     bool awoken = false;
     bool enableCalled = false; // OnEnable ran and OnDisable has not
     bool started = false;

@@ -85,7 +85,7 @@ std::string GameObject::Path() const {
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
     for (const auto& c : components)
-        if (!c->destroying && c->GetTypeInfo().IsA(type))
+        if (!c->destroying && c->Type().IsA(type))
             return c.get();
     return nullptr;
 }

@@ -107,7 +107,7 @@ template <class T>
 T* ComponentAs(Component* c) {
     if constexpr (DeclaresTypeInfo<T>) {
         const TypeInfo* want = &TypeOf<T>();
-        for (const TypeInfo* t = &c->GetTypeInfo(); t; t = t->base)
+        for (const TypeInfo* t = &c->Type(); t; t = t->base)
             if (t == want)
                 return static_cast<T*>(c);
         return nullptr;
