@@ -11,6 +11,11 @@
 namespace ec {
 
 void Transform::MarkDirty() {
+    // Most changes are of a leaf (an interface element, a particle): no list to make for them.
+    if (!owner || owner->children.empty()) {
+        dirty = true;
+        return;
+    }
     // Everything below a dirty transform is dirty already. A list instead of recursion: a hierarchy may
     // be deeper than the call stack allows.
     std::vector<Transform*> todo{this};

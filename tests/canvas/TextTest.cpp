@@ -1,6 +1,10 @@
+#include "Text.h"
+
 #include "CanvasFixture.h"
 #include "Font.h"
 #include "TextGenerator.h"
+
+#include <functional>
 
 namespace ec::test {
 namespace {
@@ -98,6 +102,69 @@ TEST_F(TextTest, LayoutScalesWithTheFontSizeAndReadsUtf8AndColourTags) {
     EXPECT_EQ(l.glyphs[0].color, Color(1, 0, 0, 1));
     EXPECT_EQ(l.glyphs[1].color, Color::White());
     EXPECT_NE(l.glyphs[0].index, 0u) << "the multiplication sign is in the font";
+}
+
+class TextLabelTest : public CanvasTest {};
+
+// A label keeps its layout between frames; every change that alters it must make a new one.
+TEST_F(TextLabelTest, AKeptLayoutFollowsEachChangeOfTheLabel) {
+    if (!Font::Default())
+        GTEST_SKIP() << "no font file at " << Font::DefaultPath();
+    GameObject& canvas = MakeCanvas();
+    GameObject& go = Element("Label", canvas, {0, 0}, {300, 80});
+    Text& label = go.AddComponent<Text>();
+    label.text = "Coins 10";
+    label.fontSize = 20;
+    auto fresh = [&] {
+        return TextGenerator::Generate(*Font::Default(), label.text, label.Settings(),
+                                       go.GetComponent<RectTransform>()->GetRect());
+    };
+    auto same = [](const TextLayout& a, const TextLayout& b) {
+        if (a.glyphs.size() != b.glyphs.size() || a.lineCount != b.lineCount || a.fontSize != b.fontSize)
+            return false;
+        for (size_t i = 0; i < a.glyphs.size(); ++i)
+            if (a.glyphs[i].index != b.glyphs[i].index || a.glyphs[i].pen != b.glyphs[i].pen ||
+                a.glyphs[i].color != b.glyphs[i].color)
+                return false;
+        return true;
+    };
+    RunFrames(1);
+    ASSERT_TRUE(same(label.Layout(), fresh()));
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"text",
+         [&] {
+             label.text = "Coins 11";
+         }},
+        {"longer text",
+         [&] {
+             label.text = "Coins 1 234 567 890 and more coins";
+         }},
+        {"font size",
+         [&] {
+             label.fontSize = 28;
+         }},
+        {"alignment",
+         [&] {
+             label.alignment = TextAnchor::LowerRight;
+         }},
+        {"colour",
+         [&] {
+             label.color = {1, 0, 0, 1};
+         }},
+        {"rectangle",
+         [&] {
+             go.GetComponent<RectTransform>()->SetSizeDelta({120, 200});
+         }},
+        {"wrapping",
+         [&] {
+             label.horizontalOverflow = HorizontalWrapMode::Overflow;
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        RunFrames(1);
+        EXPECT_TRUE(same(label.Layout(), fresh())) << "after a change of the " << what;
+    }
 }
 
 } // namespace
