@@ -30,7 +30,7 @@ LiveChanges::LiveChanges(Scene& s, SceneFieldWriter& w) : scene(s), writer(w) {
         ObjectState state{&go, go.Parent(), PathOfObject(go), KeysOf(go), {}};
         for (size_t i = 1; i < go.Components().size(); ++i) {
             Component& c = *go.Components()[i];
-            state.components.push_back({&c, c.GetTypeInfo().name, writer.Write(c)});
+            state.components.push_back({&c, c.GetTypeInfo().name, i, c.IsEnabledFlag(), writer.Write(c)});
         }
         objects.push_back(std::move(state));
     });
@@ -104,20 +104,32 @@ bool LiveChanges::WriteInto(SceneDocument& doc) const {
                 place[it.key()] = it.value();
                 changed = true;
             }
-        for (const ComponentState& noted_ : state.components) {
-            Component* c = noted_.component.Get();
+        // Removed components first, later ones first: the document then describes the live object's list.
+        for (auto it = state.components.rbegin(); it != state.components.rend(); ++it)
+            if (!it->component) {
+                try {
+                    doc.RemoveComponent(state.path, it->index);
+                } catch (const EditError& e) {
+                    throw EditError(
+                        fmt::format("{} was removed from '{}': {}", it->type, go->Path(), e.what()));
+                }
+                changed = true;
+            }
+        const auto& list = go->Components();
+        for (const ComponentState& before : state.components) {
+            Component* c = before.component.Get();
             if (!c)
-                throw EditError(fmt::format("{} was removed from '{}'; the editor keeps components that an "
-                                            "operation adds or changes, not ones it removes",
-                                            noted_.type, go->Path()));
-            const ojson fields = writer.Write(*c);
-            const auto& list = go->Components();
+                continue;
             const size_t index = static_cast<size_t>(
                 std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }) -
                 list.begin());
-            for (auto it = fields.begin(); it != fields.end(); ++it)
-                if (noted_.fields[it.key()] != it.value()) {
-                    doc.ComponentFields(state.path, *go, index)[it.key()] = it.value();
+            ojson fields = writer.Write(*c);
+            fields["enabled"] = c->IsEnabledFlag();
+            ojson was = before.fields;
+            was["enabled"] = before.enabled;
+            for (auto f = fields.begin(); f != fields.end(); ++f)
+                if (was[f.key()] != f.value()) {
+                    doc.ComponentFields(state.path, *go, index)[f.key()] = f.value();
                     changed = true;
                 }
         }

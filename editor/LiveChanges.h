@@ -4,7 +4,7 @@
 // live object of the scene with its own keys and its components' fields as the file writes them; WriteInto
 // compares the scene with that note and brings the document to it: keys and fields that changed, objects
 // and components the code added (described whole, each component by the fields that differ from a new
-// one's), and objects it removed.
+// one's), components switched on or off, and objects and components it removed.
 
 #include "SceneDocument.h"
 #include "SceneFieldWriter.h"
@@ -21,14 +21,16 @@ public:
 
     // Brings `doc`, which describes the scene as it was noted, to the scene as it is; false when nothing
     // changed. Throws EditError for a change the file cannot take (an object moved to another parent, a
-    // component removed, an object added or removed inside a template copy) and SceneWriteError for a
-    // value the file cannot name.
+    // component of a template removed from its copy, an object added or removed inside a template copy)
+    // and SceneWriteError for a value the file cannot name.
     bool WriteInto(SceneDocument& doc) const;
 
 private:
     struct ComponentState {
         Ref<Component> component;
         std::string type;
+        size_t index; // on its object
+        bool enabled;
         nlohmann::ordered_json fields;
     };
     struct ObjectState {

@@ -144,6 +144,22 @@ json& SceneDocument::ObjectKeys(const ObjectPath& object) {
     return node["overrides"][place.pathInCopy];
 }
 
+void SceneDocument::RemoveComponent(const ObjectPath& object, size_t componentIndex) {
+    DocPlace place = Locate(object);
+    const size_t fromTemplate = place.templateObject ? place.templateObject->Components().size() : 1;
+    if (componentIndex < fromTemplate)
+        throw EditError("the component comes from the object's template, whose copy cannot remove it; edit "
+                        "the template itself");
+    json& list = AddedComponents(object);
+    size_t wanted = componentIndex - fromTemplate;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].is_object() && list[i].value("component", "") != "Transform" && wanted-- == 0) {
+            list.erase(i);
+            return;
+        }
+    throw EditError("the component is not in the scene file");
+}
+
 json& SceneDocument::AddedComponents(const ObjectPath& object) {
     DocPlace place = Locate(object);
     json& list = place.inTemplate ? data.at(place.node)["overrides"][place.pathInCopy]["addComponents"]

@@ -59,6 +59,9 @@ public:
     // the scene format has no place for it (a second component of one type inside a template copy).
     nlohmann::ordered_json& ComponentFields(const ObjectPath& object, const GameObject& go,
                                             size_t componentIndex);
+    // Removes the description of the object's component `componentIndex` (its place on the live object as
+    // the document describes it). Throws EditError for a component that comes from a template.
+    void RemoveComponent(const ObjectPath& object, size_t componentIndex);
     // The list that components added to the object go to: its "components", or for an object inside a
     // template copy the copy's "addComponents" override; made when missing.
     nlohmann::ordered_json& AddedComponents(const ObjectPath& object);

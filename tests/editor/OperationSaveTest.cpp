@@ -1,11 +1,15 @@
 // The game's own tools run from the editor on a scene: the waypoint graph's AddLink, Build, AddPoint and
-// DestroyLinks change and add objects and components, which the editor writes into the scene file, undoes
-// as one step each, and which a reload shows.
+// DestroyLinks, the rig cleaner and the arena's room generator change, add and remove objects and
+// components, which the editor writes into the scene file, undoes as one step each, and which a reload
+// shows.
 
 #include "AllTypes.h"
 #include "AssetStore.h"
+#include "BoxCollider.h"
 #include "EditorModel.h"
 #include "Input.h"
+#include "MeshFilter.h"
+#include "MeshRenderer.h"
 #include "Physics.h"
 #include "SceneSummary.h"
 #include "SceneTest.h"
@@ -15,6 +19,7 @@
 #include "toolkit/WayLink.h"
 #include "toolkit/WayPoint.h"
 #include "toolkit/WayPointSystem.h"
+#include "tools/rig/QRemover.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -103,6 +108,44 @@ TEST_F(OperationSaveTest, AToolsObjectsAndFieldChangesAreSavedReloadedAndUndoneO
     Reopen();
     EXPECT_EQ(GameObject::Find("Graph/Links")->Children().size(), 0u);
     EXPECT_TRUE(At<WayPoint>("Graph/Points/A").GetNeighborPoints().empty());
+}
+
+TEST_F(OperationSaveTest, TheRigCleanerSwitchesAndRemovesComponentsInTheFileButNotOnesOfATemplate) {
+    std::ofstream(folder / "head.json") << R"({"name": "Head", "components": [
+        {"component": "MeshFilter", "mesh": {"builtin": "Sphere"}}, {"component": "MeshRenderer"}]})";
+    std::ofstream(folder / "rig.json")
+        << R"({"objects": [{"name": "Rig", "components": [{"component": "QRemover"}],
+      "children": [{"name": "Body", "components": [{"component": "MeshFilter", "mesh": {"builtin": "Cube"}},
+                                                   {"component": "MeshRenderer"}, {"component": "BoxCollider"}]},
+                   {"name": "Head", "template": "head.json"}]}]})";
+    model->Open("rig.json");
+    model->Call(At<QRemover>("Rig"), "DisableMRs");
+    model->Call(At<QRemover>("Rig"), "RemoveColliders");
+    model->Save();
+    const json rig = json::parse(std::ifstream(folder / "rig.json"))["objects"][0];
+    EXPECT_EQ(rig["children"][0]["components"],
+              json::parse(R"([{"component": "MeshFilter", "mesh": {"builtin": "Cube"}},
+                                                               {"component": "MeshRenderer", "enabled": false}])"));
+    EXPECT_EQ(rig["children"][1]["overrides"],
+              json::parse(R"({"": {"components": {"MeshRenderer": {"enabled": false}}}})"));
+    model->Open("rig.json");
+    EXPECT_FALSE(At<MeshRenderer>("Rig/Head").IsEnabled());
+    EXPECT_EQ(GameObject::Find("Rig/Body")->GetComponent<BoxCollider>(), nullptr);
+
+    // The head's mesh filter comes from its template: removing it there is the template's business.
+    const json document = model->Document();
+    try {
+        model->Call(At<QRemover>("Rig"), "RemoveMeshFilters");
+        ADD_FAILURE() << "kept";
+    } catch (const EditError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("MeshFilter was removed from 'Rig/Head': the component comes from the "
+                                       "object's template"),
+            std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(model->Document(), document);
+    EXPECT_NE(GameObject::Find("Rig/Body")->GetComponent<MeshFilter>(), nullptr);
 }
 
 TEST_F(OperationSaveTest, AnOperationThatChangesNothingLeavesNothingToUndo) {
