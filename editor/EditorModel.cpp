@@ -446,7 +446,7 @@ void EditorModel::Call(Component& component, std::string_view operation, const M
     auto failed = [&](const std::exception& e) {
         return EditError(fmt::format("{}.{}: {}", type, operation, e.what()));
     };
-    if (!document || engine.IsPlaying()) {
+    if (!document || engine.IsPlaying() || !mapped) {
         try {
             method->invoke(component, arg);
         } catch (const std::exception& e) {
@@ -455,7 +455,6 @@ void EditorModel::Call(Component& component, std::string_view operation, const M
         return;
     }
     // While editing, what the operation changes becomes an edit of the file, undone as one step.
-    RequireEditing();
     const std::string label = fmt::format("{} of {}", operation, component.gameObject().name);
     SceneFieldWriter writer = Writer();
     SceneDocument next = document->Copy();

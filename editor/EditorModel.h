@@ -110,7 +110,8 @@ public:
     // objects it removed) is written into the document as one edit, so that Save keeps it and Undo takes
     // it back; the scene is then built from the document. A change the file cannot take (an object moved
     // to another parent, a component removed, a value the file cannot name) throws EditError, and the scene
-    // goes back to the document. Over the running game it only calls the operation.
+    // goes back to the document. Over the running game (or a scene whose objects moved as it loaded) it
+    // only calls the operation.
     void Call(Component& component, std::string_view operation, const MethodArg& arg = {});
 
     bool CanUndo() const { return !undo.empty(); }

@@ -30,10 +30,18 @@ LiveChanges::LiveChanges(Scene& s, SceneFieldWriter& w) : scene(s), writer(w) {
         ObjectState state{&go, go.Parent(), PathOfObject(go), KeysOf(go), {}};
         for (size_t i = 1; i < go.Components().size(); ++i) {
             Component& c = *go.Components()[i];
-            state.components.push_back({&c, c.GetTypeInfo().name, i, c.IsEnabledFlag(), writer.Write(c)});
+            state.components.push_back({&c, c.GetTypeInfo().name, i, c.IsEnabledFlag(), WrittenOrNull(c)});
         }
         objects.push_back(std::move(state));
     });
+}
+
+ojson LiveChanges::WrittenOrNull(const Component& c) const {
+    try {
+        return writer.Write(c);
+    } catch (const SceneWriteError&) {
+        return nullptr; // what the file cannot name cannot be compared either; it is left as the file has it
+    }
 }
 
 ojson LiveChanges::KeysOf(const GameObject& go) const {
@@ -123,9 +131,11 @@ bool LiveChanges::WriteInto(SceneDocument& doc) const {
             const size_t index = static_cast<size_t>(
                 std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }) -
                 list.begin());
+            if (before.fields.is_null() && WrittenOrNull(*c).is_null())
+                continue;
             ojson fields = writer.Write(*c);
             fields["enabled"] = c->IsEnabledFlag();
-            ojson was = before.fields;
+            ojson was = before.fields.is_null() ? ojson::object() : before.fields;
             was["enabled"] = before.enabled;
             for (auto f = fields.begin(); f != fields.end(); ++f)
                 if (was[f.key()] != f.value()) {

@@ -45,6 +45,8 @@ private:
     SceneFieldWriter& writer;
     std::vector<ObjectState> objects; // in the order of the tree
 
+    // The component's fields, or null when the file cannot name one of them.
+    nlohmann::ordered_json WrittenOrNull(const Component& c) const;
     nlohmann::ordered_json KeysOf(const GameObject& go) const;
     nlohmann::ordered_json Describe(const GameObject& go) const;
     nlohmann::ordered_json DescribeComponent(const Component& c) const;

@@ -174,16 +174,7 @@ private:
             Transform* t = tops.front()->transform().Find(path);
             return t ? &t->gameObject() : nullptr;
         }
-        size_t slash = path.find('/');
-        std::string first = path.substr(0, slash);
-        for (auto& r : tops)
-            if (r->name == first) {
-                if (slash == std::string::npos)
-                    return r.get();
-                if (Transform* t = r->transform().Find(path.substr(slash + 1)))
-                    return &t->gameObject();
-            }
-        return nullptr;
+        return AssetStore::FindInScene(tops, path);
     }
 
     std::string PathOf(const GameObject& go) const { return go.Path(); }
@@ -584,6 +575,20 @@ void AssetStore::ReadFieldsInto(Component& component, const nlohmann::json& fiel
     FileLoader loader(*this, fileName, templateFile);
     loader.liveRoots = &fileRoots;
     loader.ReadInto(component, fields);
+}
+
+GameObject* AssetStore::FindInScene(const std::vector<std::unique_ptr<GameObject>>& roots,
+                                    const std::string& path) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto& r : roots)
+        if (r->name == first) {
+            if (slash == std::string::npos)
+                return r.get();
+            if (Transform* t = r->transform().Find(path.substr(slash + 1)))
+                return &t->gameObject();
+        }
+    return nullptr;
 }
 
 const std::string* AssetStore::TemplateFile(const GameObject& root) const {

@@ -91,6 +91,10 @@ public:
     // naming file, object and field; the fields read before the failing one keep their new values.
     void ReadFieldsInto(Component& component, const nlohmann::json& fields, const std::string& fileName,
                         const std::vector<std::unique_ptr<GameObject>>& fileRoots, bool templateFile = false);
+    // The object a scene file's path names among its top objects: the first of the path's first name
+    // that has the rest of it; null when none does.
+    static GameObject* FindInScene(const std::vector<std::unique_ptr<GameObject>>& roots,
+                                   const std::string& path);
     // The file a loaded template came from, or null for an object that is not a template's root.
     const std::string* TemplateFile(const GameObject& root) const;
 

@@ -24,21 +24,6 @@ const GameObject& TopOf(const GameObject& go) {
     return *g;
 }
 
-// The object a scene file's path names, as the loader finds it: the first root of that name that has the
-// rest of the path.
-const GameObject* FindInScene(const Scene& scene, const std::string& path) {
-    size_t slash = path.find('/');
-    std::string first = path.substr(0, slash);
-    for (const auto& r : scene.Roots())
-        if (r->name == first) {
-            if (slash == std::string::npos)
-                return r.get();
-            if (Transform* t = r->transform().Find(path.substr(slash + 1)))
-                return &t->gameObject();
-        }
-    return nullptr;
-}
-
 const GameObject* FindBelow(const GameObject& top, const std::string& path) {
     if (path.empty())
         return &top;
@@ -74,7 +59,7 @@ ojson SceneFieldWriter::ObjectReference(const GameObject* go) {
         value = path;
     } else if (scene && go->GetScene() == scene) {
         std::string path = go->Path();
-        found = FindInScene(*scene, path);
+        found = AssetStore::FindInScene(scene->Roots(), path);
         value = path;
     } else if (const std::string* templateFile = store.TemplateFile(top)) {
         std::string path = PathBelow(top, *go);

@@ -94,24 +94,25 @@ void Mesh::RecalculateNormals() {
     ++version;
 }
 
+namespace {
+// By PrimitiveType.
+const char* const kBuiltinNames[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
+} // namespace
+
 std::shared_ptr<Mesh> Mesh::Builtin(std::string_view n) {
-    static const std::pair<const char*, PrimitiveType> names[] = {
-        {"Sphere", PrimitiveType::Sphere},     {"Capsule", PrimitiveType::Capsule},
-        {"Cylinder", PrimitiveType::Cylinder}, {"Cube", PrimitiveType::Cube},
-        {"Plane", PrimitiveType::Plane},       {"Quad", PrimitiveType::Quad}};
-    for (auto& [k, t] : names)
-        if (n == k)
-            return Builtin(t);
+    for (int t = 0; t < 6; ++t)
+        if (n == kBuiltinNames[t])
+            return Builtin(static_cast<PrimitiveType>(t));
     return nullptr;
 }
 
 std::shared_ptr<Mesh> Mesh::Builtin(PrimitiveType type) {
     static std::shared_ptr<Mesh> cache[6];
-    static const char* const names[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
     auto& slot = cache[static_cast<int>(type)];
     if (!slot) {
         slot = CreatePrimitive(type);
-        slot->description = nlohmann::json{{"builtin", names[static_cast<int>(type)]}}.dump();
+        // Written back to scene data as the description it is read from.
+        slot->description = nlohmann::json{{"builtin", kBuiltinNames[static_cast<int>(type)]}}.dump();
     }
     return slot;
 }
