@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <map>
+#include <set>
 
 namespace ec {
 
@@ -84,7 +85,8 @@ ojson LiveChanges::Describe(const GameObject& go) const {
 
 bool LiveChanges::WriteInto(SceneDocument& doc) const {
     bool changed = false;
-    std::map<const GameObject*, const ObjectState*> noted;
+    std::set<const GameObject*> seen;                      // every object noted that lives on
+    std::map<const GameObject*, const ObjectState*> noted; // those of them the file describes
     std::vector<ObjectPath> removed;
     for (const ObjectState& state : objects) {
         GameObject* go = state.object.Get();
@@ -96,6 +98,7 @@ bool LiveChanges::WriteInto(SceneDocument& doc) const {
             }
             continue;
         }
+        seen.insert(go);
         if (!InFile(doc, state.path))
             continue; // made by the scene's own code as it loaded: it is not the file's to keep
         noted[go] = &state;
@@ -156,7 +159,7 @@ bool LiveChanges::WriteInto(SceneDocument& doc) const {
     }
     // Objects added: each branch at its top, after the children its parent has in the file.
     scene.ForEachObject([&](GameObject& go) {
-        if (noted.count(&go))
+        if (seen.count(&go))
             return;
         GameObject* parent = go.Parent();
         if (parent && !noted.count(parent))

@@ -79,6 +79,14 @@ protected:
 };
 EC_DEFINE_TYPE(EditProbe)
 
+// Makes a top-level object of its own as the scene loads, as the game's level manager does.
+class LoadMaker : public Behaviour {
+    EC_COMPONENT(LoadMaker, Behaviour)
+protected:
+    void Awake() override { gameObject().GetScene()->CreateObject("Made at load"); }
+};
+EC_DEFINE_TYPE(LoadMaker)
+
 namespace test {
 namespace {
 
@@ -97,6 +105,7 @@ class EditorModelTest : public SceneTest {
 protected:
     EditorModelTest() {
         TypeRegistry::Register<EditProbe>();
+        TypeRegistry::Register<LoadMaker>();
         Write("probe.json", kScene);
         Write("Box.json", kBox);
         AssetStore::Install(*engine, folder.Path().string());
@@ -371,6 +380,17 @@ TEST_F(EditorModelTest, NamedOperationsRunOnTheLiveComponentAndWhatTheyChangeIsS
     EXPECT_EQ(Probe("Holder").count, 0);
     EXPECT_EQ(Probe("Holder").speed, 4);
     EXPECT_EQ(model->UndoLabel(), "Double of Holder");
+
+    // What the scene's own code made as it loaded stays out of the file.
+    Write("maker.json", R"({"objects": [{"name": "Holder", "components": [{"component": "EditProbe"},
+                                                                           {"component": "LoadMaker"}]}]})");
+    model->Open("maker.json");
+    ASSERT_NE(GameObject::Find("Made at load"), nullptr);
+    model->Call(Probe("Holder"), "Add", 2);
+    EXPECT_EQ(model->Document()["objects"].size(), 1u);
+    EXPECT_EQ(model->Document()["objects"][0]["components"][0]["count"], 2);
+    model->Open("probe.json");
+    model->Call(Probe("Holder"), "Double");
 
     // A move is not kept: the scene goes back to the file, and nothing is there to undo.
     const json document = model->Document();
