@@ -196,10 +196,7 @@ void EditorModel::SetField(GameObject& go, size_t componentIndex, std::string_vi
 
 void EditorModel::SetFieldAs(std::string label, GameObject& go, size_t componentIndex, std::string_view path,
                              const json& value) {
-    RequireEditing();
-    if (componentIndex >= go.Components().size())
-        throw EditError(fmt::format("'{}' has no component {}", go.Path(), componentIndex));
-    const Component& c = *go.Components()[componentIndex];
+    const Component& c = ComponentAt(go, componentIndex);
     const TypeInfo& type = c.GetTypeInfo();
     std::vector<std::string> steps = FieldPathSteps(path);
     const std::string top = steps.front();
