@@ -12,10 +12,9 @@
 // the inverse projection and _InverseView (camera to world, the view looking down -Z).
 //
 // Compiled with ATMOSPHERIC_FOG_HAZE, the pass also draws the fog of the camera stacked on this one
-// (RenderingData): its depth starts empty, so its fog is the sky's, _SkyAlpha of the fog colour seen along
-// its own view, laid over the result: two blends in one pass. That camera's view direction at a pixel is
-// _HazeRay + uv.x * _HazeRayRight + uv.y * _HazeRayUp (a straight function of the pixel's position on the
-// far plane), normalised.
+// (RenderingData), laid over the result: two blends in one pass. That camera's depth starts empty, so its
+// fog is the sky's, _SkyAlpha of the fog colour; the pass is used so only where that camera does not look
+// towards the sun, which leaves the colour untinted.
 in vec2 v_UV;
 
 uniform sampler2D _MainTex;
@@ -34,11 +33,6 @@ uniform float _ExtraFogHeightEnd;
 uniform float _ExtraFogHeightPower;
 uniform float _DirectionalIntesity;
 uniform float _DirectionalPower;
-#ifdef ATMOSPHERIC_FOG_HAZE
-uniform vec3 _HazeRay;
-uniform vec3 _HazeRayRight;
-uniform vec3 _HazeRayUp;
-#endif
 
 // A depth of 1 is the cleared far plane: nothing was drawn there.
 const float kSkyDepth = 0.9999999;
@@ -48,13 +42,6 @@ const float kMinPower = 0.0001;
 vec3 ViewPosition(vec2 uv, float depth) {
     vec4 view = ec_MatrixInvP * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
     return view.xyz / view.w;
-}
-
-// The fog colour for a world direction: leaning towards the sun colour when looking at the sun.
-vec3 FogColor(vec3 direction) {
-    float towardsSun = max(dot(direction, ec_LightDirection), 0.0);
-    float sun = clamp(pow(towardsSun, max(_DirectionalPower, kMinPower)) * _DirectionalIntesity, 0.0, 1.0);
-    return mix(_Color.rgb, _SunColor.rgb, sun);
 }
 
 void main() {
@@ -77,10 +64,13 @@ void main() {
         }
     }
 
-    vec3 color = mix(scene.rgb, FogColor(direction), clamp(fog * _Color.a, 0.0, 1.0));
+    float towardsSun = max(dot(direction, ec_LightDirection), 0.0);
+    float sun = clamp(pow(towardsSun, max(_DirectionalPower, kMinPower)) * _DirectionalIntesity, 0.0, 1.0);
+    vec3 fogColor = mix(_Color.rgb, _SunColor.rgb, sun);
+    fog = clamp(fog * _Color.a, 0.0, 1.0);
+    vec3 color = mix(scene.rgb, fogColor, fog);
 #ifdef ATMOSPHERIC_FOG_HAZE
-    vec3 hazeRay = normalize(_HazeRay + v_UV.x * _HazeRayRight + v_UV.y * _HazeRayUp);
-    color = mix(color, FogColor(hazeRay), clamp(_SkyAlpha * _Color.a, 0.0, 1.0));
+    color = mix(color, _Color.rgb, clamp(_SkyAlpha * _Color.a, 0.0, 1.0));
 #endif
     ec_FragColor = vec4(color, scene.a);
 }

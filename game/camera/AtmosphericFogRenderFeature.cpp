@@ -1,5 +1,6 @@
 #include "camera/AtmosphericFogRenderFeature.h"
 
+#include "Light.h"
 #include "Log.h"
 
 #include <glm/matrix.hpp>
@@ -23,9 +24,6 @@ struct FogIds {
     int extraFogHeightPower = Shader::PropertyToID("_ExtraFogHeightPower");
     int directionalIntesity = Shader::PropertyToID("_DirectionalIntesity");
     int directionalPower = Shader::PropertyToID("_DirectionalPower");
-    int hazeRay = Shader::PropertyToID("_HazeRay");
-    int hazeRayRight = Shader::PropertyToID("_HazeRayRight");
-    int hazeRayUp = Shader::PropertyToID("_HazeRayUp");
 };
 
 const FogIds& Ids() {
@@ -38,16 +36,21 @@ bool Fogged(CameraType type) {
     return type == CameraType::Game || type == CameraType::SceneView;
 }
 
-AtmosphericFogRenderFeature::CustomRenderPass::Haze HazeOf(const Camera& camera) {
+// Whether the fog seen by the camera leans towards the sun colour anywhere. The direction through a point
+// of the far plane is a straight function of the point, so its greatest share of the sun's direction is
+// at a corner.
+bool SeesTheSun(const Camera& camera, const AtmosphericFogRenderFeature::Settings& s) {
+    if (!(s.directionalIntesity > 0))
+        return false;
     const Matrix4x4 inverseProjection = glm::inverse(camera.projectionMatrix());
     const Matrix4x4 toWorld = camera.cameraToWorldMatrix();
-    // The direction through a point of the far plane; straight in the point, as projections are.
-    auto ray = [&](float u, float v) {
-        Vector4 view = inverseProjection * Vector4(u * 2 - 1, v * 2 - 1, 1, 1);
-        return Vector3(toWorld * Vector4(Vector3(view) / view.w, 0));
-    };
-    const Vector3 origin = ray(0, 0);
-    return {origin, ray(1, 0) - origin, ray(0, 1) - origin};
+    const Vector3 sun = Light::SunDirection();
+    for (Vector2 corner : {Vector2(-1, -1), Vector2(1, -1), Vector2(-1, 1), Vector2(1, 1)}) {
+        const Vector4 view = inverseProjection * Vector4(corner, 1, 1);
+        if (glm::dot(Vector3(toWorld * Vector4(Vector3(view) / view.w, 0)), sun) > 0)
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -68,13 +71,13 @@ void AtmosphericFogRenderFeature::AddRenderPasses(PassQueue& renderer, const Ren
                             pass.foldedOnto == renderingData.stackedOn;
     pass.foldedCamera.Reset();
     pass.foldedOnto.Reset();
-    pass.haze.reset();
+    pass.haze = false;
     if (drawnBelow)
         return;
-    if (Camera* next = renderingData.stackedNext; next && renderingData.camera && pass.hazeMaterial &&
-                                                  Fogged(renderingData.cameraType) &&
-                                                  Fogged(next->cameraType)) {
-        pass.haze = HazeOf(*next);
+    if (Camera* next = renderingData.stackedNext;
+        next && renderingData.camera && pass.hazeMaterial && Fogged(renderingData.cameraType) &&
+        Fogged(next->cameraType) && settings && !SeesTheSun(*next, *settings)) {
+        pass.haze = true;
         pass.foldedCamera = next;
         pass.foldedOnto = renderingData.camera;
     }
@@ -126,11 +129,6 @@ void AtmosphericFogRenderFeature::CustomRenderPass::Execute(CommandContext& cmd,
     m.SetFloat(id.extraFogHeightPower, s.extraFogHeightPower);
     m.SetFloat(id.directionalIntesity, s.directionalIntesity);
     m.SetFloat(id.directionalPower, s.directionalPower);
-    if (haze) {
-        m.SetVector(id.hazeRay, Vector4(haze->ray, 0));
-        m.SetVector(id.hazeRayRight, Vector4(haze->rayRight, 0));
-        m.SetVector(id.hazeRayUp, Vector4(haze->rayUp, 0));
-    }
     cmd.Blit(source, tempTexture, &m, 0);
     cmd.Blit(tempTexture, source, nullptr, 0);
 }

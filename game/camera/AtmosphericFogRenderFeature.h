@@ -8,10 +8,10 @@
 // queued every frame and draws nothing. Interface canvases drawn by the camera come after the pass, so the
 // fog never covers the interface.
 //
-// A camera stacked on the one drawn before it (RenderingData) gets no pass of its own: over its cleared depth
-// its fog is the sky's everywhere, and the lower camera's pass draws that too (through `hazeMaterial`, the
-// fog shader built with ATMOSPHERIC_FOG_HAZE), so the picture of the stack is fogged in one pass. What the
-// stacked camera draws then lies over its haze.
+// A camera stacked on the one drawn before it (RenderingData) gets no pass of its own where it does not look
+// towards the sun: over its cleared depth its fog is then the plain sky fog everywhere, and the lower
+// camera's pass draws that too (through `hazeMaterial`, the fog shader built with ATMOSPHERIC_FOG_HAZE), so
+// the picture of the stack is fogged in one pass. What the stacked camera draws then lies over its haze.
 //
 // The feature is an asset of the pipeline: a file {"settings": {"color": "#BFE3FF", "fogDensity": 0.01, ...}}
 // (field names as in Settings), installed once with
@@ -25,7 +25,6 @@
 #include "RenderFeature.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace ec {
@@ -81,15 +80,8 @@ public:
         std::shared_ptr<Material> material;
         // The same fog with the sky fog of a stacked camera over it.
         std::shared_ptr<Material> hazeMaterial;
-        // The view of the camera stacked on the one being drawn, whose sky fog this pass draws as well: its
-        // direction (in the world, not of unit length) at the bottom left of the picture and its change to
-        // the right and to the top edge.
-        struct Haze {
-            Vector3 ray{0, 0, 1};
-            Vector3 rayRight{0, 0, 0};
-            Vector3 rayUp{0, 0, 0};
-        };
-        std::optional<Haze> haze;
+        // Whether this pass draws the sky fog of the camera stacked on the one being drawn as well.
+        bool haze = false;
         // The stacked camera whose fog the last pass drew, and the camera it is stacked on.
         Ref<Camera> foldedCamera, foldedOnto;
 

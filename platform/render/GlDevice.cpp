@@ -511,17 +511,8 @@ void GlDevice::BindTarget(const RenderTexture& rt) {
         res->wrap = static_cast<int>(rt.wrapMode);
         glBindFramebuffer(GL_FRAMEBUFFER, res->fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, res->color, 0);
-        if (res->depthBits > 0) {
-            glGenTextures(1, &res->depth);
-            BindTexture(0, res->depth);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, res->width, res->height, 0, GL_DEPTH_STENCIL,
-                         GL_UNSIGNED_INT_24_8, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, res->depth, 0);
-        }
+        // The depth buffer comes with the first use of depth or stencil (EnsureDepth): a target only ever
+        // drawn by full-screen passes, such as a pass's temporary texture, never needs one.
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Errorf("RenderTexture '{}' ({}x{}) cannot be drawn into on this GPU", rt.name, res->width,
                         res->height);
@@ -530,6 +521,35 @@ void GlDevice::BindTarget(const RenderTexture& rt) {
     }
     boundTarget = &rt;
     glViewport(0, 0, res->width, res->height);
+}
+
+void GlDevice::EnsureDepth(bool clear) {
+    GlTargetRes* res = boundTarget ? TargetRes(*boundTarget, serial) : nullptr;
+    if (!res || res->depthBits <= 0 || res->depth)
+        return;
+    glGenTextures(1, &res->depth);
+    BindTexture(0, res->depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, res->width, res->height, 0, GL_DEPTH_STENCIL,
+                 GL_UNSIGNED_INT_24_8, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, res->depth, 0);
+    if (!clear)
+        return;
+    // Made for a draw: it starts as a clear would leave it, over the whole target.
+    if (state.scissor)
+        glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    state.depthWrite = 1;
+    glStencilMask(0xFF);
+    state.stencil.writeMask = 0xFF;
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (state.scissor)
+        glEnable(GL_SCISSOR_TEST);
 }
 
 GLuint GlDevice::DepthTextureOf(const RenderTexture& rt) {
@@ -555,6 +575,7 @@ void GlDevice::Clear(bool color, const Color& c, bool depth) {
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (depth) {
+        EnsureDepth(false);
         glDepthMask(GL_TRUE);
         state.depthWrite = 1;
         glStencilMask(0xFF);
@@ -611,6 +632,11 @@ void GlDevice::ApplyStencil(const StencilState& s) {
 
 void GlDevice::ApplyState(const Shader& shader, Mode mode, const StencilState* stencil) {
     const bool forUi = mode != Mode::Scene;
+    if ((shader.zWrite && !forUi) || mode == Mode::UiInCamera ||
+        (mode == Mode::Scene && shader.zTest != CompareFunction::Always &&
+         shader.zTest != CompareFunction::Disabled) ||
+        (stencil && stencil->Enabled()))
+        EnsureDepth(true);
     int blend = static_cast<int>(shader.blend);
     if (blend != state.blend) {
         switch (shader.blend) {

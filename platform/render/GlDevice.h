@@ -163,6 +163,9 @@ private:
     } state;
 
     void CollectGarbage();
+    // Gives the bound target its depth and stencil buffer if it has none yet (cleared unless the caller
+    // clears it).
+    void EnsureDepth(bool clear);
     bool IsTemporary(const RenderTexture& rt) const;
     GlProgram& ProgramFor(const std::shared_ptr<Shader>& shader);
     GLuint TextureId(const Texture& t);

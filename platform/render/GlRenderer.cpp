@@ -224,13 +224,11 @@ CameraGlobals GlRenderer::GlobalsFor(const Camera& cam, int w, int h) {
     g.screenParams = {static_cast<float>(w), static_cast<float>(h), 1.0f / w, 1.0f / h};
     g.clipPlanes = {cam.nearClipPlane, cam.farClipPlane, cam.orthographic ? 1.0f : 0.0f, 0};
     g.time = {Time::time(), Time::deltaTime(), std::sin(Time::time()), std::cos(Time::time())};
-    if (Light* sun = Light::Sun()) {
-        g.lightDirection = -sun->transform().Forward();
+    g.lightDirection = Light::SunDirection();
+    if (Light* sun = Light::Sun())
         g.lightColor = Vector3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
-    } else {
-        g.lightDirection = {0, 1, 0};
+    else
         g.lightColor = {0, 0, 0};
-    }
     Color amb = RenderSettings::Ambient();
     g.ambientColor = {amb.r, amb.g, amb.b};
     return g;

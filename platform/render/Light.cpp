@@ -29,4 +29,10 @@ Light* Light::Sun() {
     return nullptr;
 }
 
+Vector3 Light::SunDirection() {
+    if (Light* sun = Sun())
+        return -sun->transform().Forward();
+    return {0, 1, 0};
+}
+
 } // namespace ec

@@ -48,6 +48,9 @@ class Light : public Behaviour {
 
     // The light that lights the scene: the first enabled directional light; null when there is none.
     static Light* Sun();
+    // The unit direction towards the sun's light, as shaders see it (ec_LightDirection); straight up
+    // without a sun.
+    static Vector3 SunDirection();
 
     ~Light() override;
 

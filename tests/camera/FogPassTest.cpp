@@ -149,9 +149,9 @@ TEST_F(FogPassTest, OnlyGameAndSceneViewCamerasGetFog) {
     }
 }
 
-TEST_F(FogPassTest, TheFogOfAStackedCameraIsDrawnByThePassOfTheCameraBelowIt) {
+TEST_F(FogPassTest, TheFogOfAStackedCameraIsDrawnByThePassOfTheCameraBelowItWhereItSeesNoSun) {
+    // Without a light the sun is straight up: looking down, the stacked camera sees none of it.
     GameObject& go = Create("Hint Camera");
-    go.transform().SetPositionAndRotation({0, -500, 0}, Quat::Euler(10, 90, 0));
     Camera& hint = go.AddComponent<Camera>();
     hint.clearFlags = CameraClearFlags::Depth;
     hint.fieldOfView = 40;
@@ -163,44 +163,40 @@ TEST_F(FogPassTest, TheFogOfAStackedCameraIsDrawnByThePassOfTheCameraBelowIt) {
 
     struct Case {
         CameraType below, above;
-        bool folded;       // the lower camera's pass draws the stacked camera's fog too
-        size_t aboveBlits; // by the stacked camera's own pass
+        float pitch;               // of the stacked camera; its view spans 20 degrees up and down
+        float directionalIntesity; // of the fog
+        bool folded;               // the lower camera's pass draws the stacked camera's fog too
+        size_t aboveBlits;         // by the stacked camera's own pass
     };
-    for (const Case& c : {Case{CameraType::Game, CameraType::Game, true, 0},
-                          Case{CameraType::Game, CameraType::SceneView, true, 0},
-                          Case{CameraType::Game, CameraType::Preview, false, 0},
-                          Case{CameraType::Preview, CameraType::Game, false, 2}}) {
-        SCOPED_TRACE(static_cast<int>(c.below) * 100 + static_cast<int>(c.above));
+    for (const Case& c : {Case{CameraType::Game, CameraType::Game, 25, 1, true, 0},
+                          Case{CameraType::Game, CameraType::SceneView, 25, 1, true, 0},
+                          Case{CameraType::Game, CameraType::Preview, 25, 1, false, 0},
+                          Case{CameraType::Preview, CameraType::Game, 25, 1, false, 2},
+                          Case{CameraType::Game, CameraType::Game, 15, 1, false, 2},
+                          Case{CameraType::Game, CameraType::Game, -30, 0, true, 0}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.below)) + " " +
+                     std::to_string(static_cast<int>(c.above)) + " " + std::to_string(c.pitch));
+        go.transform().SetPositionAndRotation({0, -500, 0}, Quat::Euler(c.pitch, 90, 0));
+        fog->settings->directionalIntesity = c.directionalIntesity;
         camera->cameraType = c.below;
         hint.cameraType = c.above;
         RecordingContext below, above;
         ASSERT_EQ(DrawCamera(pipeline, below, *camera, c.below, nullptr, &hint).size(), 1u);
+        if (c.below == CameraType::Game) {
+            ASSERT_EQ(below.blits.size(), 2u);
+            const Material* used = below.blits[0].material;
+            EXPECT_EQ(used, c.folded ? pass.hazeMaterial.get() : pass.material.get());
+            EXPECT_EQ(used->GetMatrix("_InverseView"), camera->cameraToWorldMatrix());
+            EXPECT_EQ(used->GetFloat("_SkyAlpha"), fog->settings->skyAlpha);
+        }
         EXPECT_EQ(DrawCamera(pipeline, above, hint, c.above, camera, nullptr).size(), c.folded ? 0u : 1u)
             << "no pass where the one below drew the fog";
         EXPECT_EQ(above.blits.size(), c.aboveBlits);
-        if (c.below != CameraType::Game)
-            continue;
-        ASSERT_EQ(below.blits.size(), 2u);
-        const Material* used = below.blits[0].material;
-        EXPECT_EQ(used, c.folded ? pass.hazeMaterial.get() : pass.material.get());
-        EXPECT_EQ(used->GetMatrix("_InverseView"), camera->cameraToWorldMatrix());
-        EXPECT_EQ(used->GetFloat("_SkyAlpha"), fog->settings->skyAlpha);
-        if (!c.folded)
-            continue;
-        // The stacked camera's view direction at points of its picture.
-        const Vector3 ray = Vector3(used->GetVector("_HazeRay"));
-        const Vector3 right = Vector3(used->GetVector("_HazeRayRight"));
-        const Vector3 up = Vector3(used->GetVector("_HazeRayUp"));
-        for (Vector2 uv :
-             {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(0.5f, 0.5f), Vector2(0.2f, 0.9f)}) {
-            const Vector3 expected = hint.ViewportPointToRay({uv.x, uv.y, 0}).direction;
-            const Vector3 got = glm::normalize(ray + uv.x * right + uv.y * up);
-            EXPECT_LT(glm::length(got - expected), 1e-4f) << uv.x << "," << uv.y;
-        }
     }
 
     // A camera said to be stacked on one whose pass did not draw its fog (the lower camera drew none, or
     // another camera came between) gets its own.
+    go.transform().SetPositionAndRotation({0, -500, 0}, Quat::Euler(25, 90, 0));
     camera->cameraType = hint.cameraType = CameraType::Game;
     RecordingContext cmd;
     DrawCamera(pipeline, cmd, *camera, CameraType::Game, nullptr, &hint);

@@ -196,6 +196,24 @@ TEST_F(ScreenshotTest, CameraWithATargetTextureDrawsIntoItNotTheScreen) {
     EXPECT_EQ(paint.pixelWidth(), 32);
 }
 
+TEST_F(ScreenshotTest, AnUnclearedTargetDrawsItsFirstObjectsOverAnEmptyDepth) {
+    // A camera that clears nothing into a fresh texture: its depth starts at the far plane, so the cube
+    // is drawn (a depth buffer of zeros would hide everything).
+    AddCamera({0, 0, -5}, Color::Black());
+    Camera& paint = AddCamera({0, 0, -5}, Color::Black(), "Untagged");
+    paint.targetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+    paint.clearFlags = CameraClearFlags::Nothing;
+    paint.depth = -1;
+    CreatePrimitive(PrimitiveType::Cube).GetComponent<MeshRenderer>()->sharedMaterial = Unlit({0, 1, 0, 1});
+    RunFrames(1);
+    RenderTexture::SetActive(paint.targetTexture);
+    Texture2D copy(32, 32);
+    copy.ReadPixels({0, 0, 32, 32}, 0, 0);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_TRUE(Near(Color32::From(copy.GetPixel(16, 16)), {0, 255, 0}))
+        << Show(Color32::From(copy.GetPixel(16, 16)));
+}
+
 TEST_F(ScreenshotTest, OverlayQuadsDrawWhereTheirPixelsSayAndMasksClipThem) {
     AddCamera({0, 0, -5}, Color::Black());
     UiDrawList list;
