@@ -245,8 +245,9 @@ public:
     template <class M>
     void Method(const char*, M) {}
 
+    bool AllUsed() const { return used == obj.size(); }
     void CheckAllUsed(const std::vector<std::string>& known) {
-        if (used == obj.size())
+        if (AllUsed())
             return;
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool found = false;

@@ -162,8 +162,12 @@ void RegisterEnumsOf(F& field) {
             if constexpr (HasEnumNames<F>)
                 for (auto& [value, name] : EnumNames<F>::values)
                     info.names.emplace_back(value, name);
-            info.get = [](const void* p) { return static_cast<long long>(*static_cast<const F*>(p)); };
-            info.set = [](void* p, long long v) { *static_cast<F*>(p) = static_cast<F>(v); };
+            info.get = [](const void* p) {
+                return static_cast<long long>(*static_cast<const F*>(p));
+            };
+            info.set = [](void* p, long long v) {
+                *static_cast<F*>(p) = static_cast<F>(v);
+            };
             TypeRegistry::AddEnum(typeid(F), std::move(info));
             return true;
         }();
@@ -174,8 +178,12 @@ void RegisterEnumsOf(F& field) {
             static const bool once = [] {
                 ListInfo info;
                 info.element = &typeid(E);
-                info.size = [](const void* p) { return static_cast<const F*>(p)->size(); };
-                info.at = [](void* p, size_t i) -> void* { return &(*static_cast<F*>(p))[i]; };
+                info.size = [](const void* p) {
+                    return static_cast<const F*>(p)->size();
+                };
+                info.at = [](void* p, size_t i) -> void* {
+                    return &(*static_cast<F*>(p))[i];
+                };
                 TypeRegistry::AddList(typeid(F), info);
                 return true;
             }();
@@ -284,9 +292,12 @@ TypeInfo TypeInfoBuilder<T>::Build() {
         auto& self = static_cast<T&>(c);
         JsonReadVisitor v(j, ctx);
         ReflectAll(self, v);
-        FieldNameVisitor names;
-        ReflectAll(self, names);
-        v.CheckAllUsed(names.names);
+        // The names are only needed to find the key no field took.
+        if (!v.AllUsed()) {
+            FieldNameVisitor names;
+            ReflectAll(self, names);
+            v.CheckAllUsed(names.names);
+        }
     };
     info.write = [](const Component& c, FieldJsonOut& fields, WriteContext& ctx) {
         JsonWriteVisitor v(fields.value, ctx);
