@@ -48,7 +48,25 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, st
         if (got == bytes.size()) {
             if (bytes.size() > maxBytes)
                 return tooLarge();
+            // The usual end: the size fstat gave is all there is. A small read says so without first
+            // growing (and zeroing) the buffer to twice the file.
+            char probe[256];
+            ssize_t n = read(file.fd, probe, sizeof probe);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                error = fmt::format("cannot read {}: {}", path.string(), std::strerror(errno));
+                return std::nullopt;
+            }
+            if (n == 0)
+                break;
             bytes.resize(std::min(maxBytes + 1, std::max<size_t>(bytes.size() * 2, 4096)));
+            size_t take = std::min(static_cast<size_t>(n), bytes.size() - got);
+            std::memcpy(bytes.data() + got, probe, take);
+            got += take;
+            if (take < static_cast<size_t>(n)) // past the limit
+                return tooLarge();
+            continue;
         }
         ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR)

@@ -81,6 +81,38 @@ TEST_F(DataPathTest, PathsThatLeaveTheDataFolderOrNameNoBoundedRegularFileAreRef
     EXPECT_EQ(AssetStore::Get().LoadTemplate("sub/../ok.json").name, "Ok");
 }
 
+// Whole files up to the limit, also those whose size fstat does not know (/proc gives 0 for its own).
+TEST(ReadRegularFileTest, ReadsTheWholeFileUpToTheLimit) {
+    TempFolder folder;
+    const std::string text(5000, 'x');
+    std::ofstream(folder / "full.json") << text;
+    std::ofstream(folder / "empty.json");
+    struct Case {
+        fs::path path;
+        size_t limit;
+        const char* expected; // the start of the bytes, or of the error
+        bool ok;
+    };
+    const Case cases[] = {
+        {folder / "full.json", 5000, "xxxx", true},
+        {folder / "full.json", 4999, "is larger than the limit of 4999 bytes", false},
+        {folder / "empty.json", 10, "", true},
+        {"/proc/self/status", 1u << 20, "Name:", true},
+        {"/proc/self/status", 10, "is larger than the limit of 10 bytes", false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        std::optional<std::string> bytes = ReadRegularFile(c.path, error, c.limit);
+        ASSERT_EQ(bytes.has_value(), c.ok) << c.path << " " << error;
+        if (c.ok)
+            EXPECT_TRUE(bytes->starts_with(c.expected)) << c.path;
+        else
+            EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_EQ(ReadRegularFile(folder / "full.json", error, 1u << 20), text);
+}
+
 TEST(StaysInsideTest, OnlyRelativePathsThatNeverClimbAboveTheirStart) {
     const std::pair<const char*, bool> cases[] = {
         {"a.json", true},       {"a/b/c.json", true},   {"./a.json", true},
