@@ -52,8 +52,8 @@ std::string Usage() {
   --summary          print the final state as JSON on standard output
   --assets DIR       folder of the game's data (default: ./assets)
   --scene FILE       open this scene file of the assets folder instead of the game scene
-  --edit FILE        open this scene file in edit mode: drawn, none of the game running; F5 plays a copy
-                     of it and stops again
+  --edit FILE        open this scene (or template) file in edit mode: drawn, none of the game running; F5
+                     plays a copy of it and stops again
   --select PATH      with --edit: select the object at this path (e.g. "RaceManagers/LevelManager")
   --store PATH       the file of stored values (default: the user's data folder, or $EDGECART_STORE)
   --time-server URL  the server whose "date" header gives network time (or $EDGECART_TIME_SERVER)
