@@ -541,13 +541,7 @@ void GlDevice::EnsureDepth(bool clear) {
     // Made for a draw: it starts as a clear would leave it, over the whole target.
     if (state.scissor)
         glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    state.depthWrite = 1;
-    glStencilMask(0xFF);
-    state.stencil.writeMask = 0xFF;
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    Clear(false, {}, true);
     if (state.scissor)
         glEnable(GL_SCISSOR_TEST);
 }
