@@ -1,11 +1,11 @@
 #include "WebWorker.h"
 
-#include "CurlLibrary.h"
 #include "WebRequestState.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <curl/curl.h>
 #include <fmt/format.h>
 #include <mutex>
 #include <thread>
@@ -116,85 +116,41 @@ WebError Classify(CURLcode code) {
     }
 }
 
-// libcurl is opened and set up on the worker's thread, so the caller of the first request does not wait
-// for it; requests submitted meanwhile wait in `incoming`. Until `ready`, `curl` and `multi` belong to the
-// worker's thread alone.
 class Worker {
 public:
     Worker() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
         thread = std::thread([this] { Run(); });
     }
 
     ~Worker() {
-        CURLM* wake = nullptr;
         {
             std::lock_guard lock(mutex);
             quit = true;
-            wake = ready ? multi : nullptr;
         }
-        if (wake)
-            curl->multi_wakeup(wake);
+        curl_multi_wakeup(multi);
         thread.join();
         for (auto& transfer : active)
             Finish(*transfer, WebError::Aborted, "the process is quitting");
         for (auto& state : incoming)
             FinishUnstarted(*state, WebError::Aborted, "the process is quitting");
-        if (multi) {
-            curl->multi_cleanup(multi);
-            curl->global_cleanup();
-        }
+        curl_multi_cleanup(multi);
+        curl_global_cleanup();
     }
 
     void Submit(std::shared_ptr<WebRequestState> state) {
-        CURLM* wake = nullptr;
         {
             std::lock_guard lock(mutex);
-            if (ready && !multi) {
-                FinishUnstarted(*state, WebError::Other, unavailable);
-                return;
-            }
             incoming.push_back(std::move(state));
-            wake = ready ? multi : nullptr;
         }
-        if (wake)
-            curl->multi_wakeup(wake);
+        curl_multi_wakeup(multi);
     }
 
-    void Wake() {
-        std::lock_guard lock(mutex);
-        if (ready && multi)
-            curl->multi_wakeup(multi);
-    }
+    void Wake() { curl_multi_wakeup(multi); }
 
 private:
-    // Opens libcurl; without it every request fails at once, naming why.
-    bool SetUp() {
-        std::string error;
-        const CurlLibrary* library = CurlLibrary::Open(error);
-        CURLM* queue = nullptr;
-        // libcurl 7.84 and later set themselves up safely beside other threads.
-        if (library && library->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {
-            queue = library->multi_init();
-            if (!queue)
-                library->global_cleanup();
-        }
-        std::lock_guard lock(mutex);
-        ready = true;
-        if (queue) {
-            curl = library;
-            multi = queue;
-            return true;
-        }
-        unavailable = library ? "libcurl could not be set up" : error;
-        for (auto& state : incoming)
-            FinishUnstarted(*state, WebError::Other, unavailable);
-        incoming.clear();
-        return false;
-    }
-
     void Run() {
-        if (!SetUp())
-            return;
         for (;;) {
             std::vector<std::shared_ptr<WebRequestState>> arrived;
             {
@@ -208,9 +164,9 @@ private:
             DropCancelled();
 
             int running = 0;
-            curl->multi_perform(multi, &running);
+            curl_multi_perform(multi, &running);
             int left = 0;
-            while (CURLMsg* message = curl->multi_info_read(multi, &left)) {
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
                 if (message->msg != CURLMSG_DONE)
                     continue;
                 auto it = std::find_if(active.begin(), active.end(), [&](const auto& transfer) {
@@ -231,10 +187,10 @@ private:
                            fmt::format("the response headers are larger than {} bytes", maxHeaderBytes));
                 else
                     Finish(*transfer, Classify(code),
-                           transfer->errorBuffer[0] ? transfer->errorBuffer : curl->easy_strerror(code));
+                           transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code));
             }
             // Sleeps until a socket is ready, a libcurl timer is due, or Submit/Wake/quit calls wakeup.
-            curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
     }
 
@@ -245,35 +201,35 @@ private:
         }
         auto transfer = std::make_unique<Transfer>();
         transfer->state = std::move(state);
-        CURL* easy = curl->easy_init();
+        CURL* easy = curl_easy_init();
         if (!easy) {
             FinishUnstarted(*transfer->state, WebError::Other, "libcurl could not create a transfer");
             return;
         }
         transfer->easy = easy;
         long timeoutMs = static_cast<long>(std::lround(transfer->state->timeoutSeconds * 1000.0));
-        curl->easy_setopt(easy, CURLOPT_URL, transfer->state->url.c_str());
-        curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_URL, transfer->state->url.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         // The game asks once per launch; a connection kept for reuse would only hold the server's socket.
-        curl->easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-        curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-        curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-        curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl->easy_setopt(easy, CURLOPT_USERAGENT, "Edgecart");
-        curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-        curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-        curl->easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-        curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-        curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Edgecart");
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
 #if LIBCURL_VERSION_NUM >= 0x075700
         // Lets cleanup leave a DNS lookup thread behind instead of waiting for it.
-        curl->easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
 #endif
-        if (curl->multi_add_handle(multi, easy) != CURLM_OK) {
-            curl->easy_cleanup(easy);
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            curl_easy_cleanup(easy);
             transfer->easy = nullptr;
             FinishUnstarted(*transfer->state, WebError::Other, "libcurl refused the transfer");
             return;
@@ -296,10 +252,10 @@ private:
         WebRequestState& state = *transfer.state;
         if (transfer.easy) {
             long code = 0;
-            curl->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
+            curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
             state.responseCode = code;
-            curl->multi_remove_handle(multi, transfer.easy);
-            curl->easy_cleanup(transfer.easy);
+            curl_multi_remove_handle(multi, transfer.easy);
+            curl_easy_cleanup(transfer.easy);
             transfer.easy = nullptr;
         }
         state.error = error;
@@ -316,10 +272,7 @@ private:
         state.done.store(true, std::memory_order_release);
     }
 
-    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
-    std::string unavailable; // why requests fail, when libcurl could not be set up
-    bool ready = false;
     std::thread thread;
     std::mutex mutex;
     bool quit = false;

@@ -1,9 +1,8 @@
 #pragma once
 // The one thread that runs every web transfer of the process through a libcurl multi handle. Requests
 // arrive through Submit; a cancelled request or the worker's shutdown wakes the thread at once
-// (curl_multi_wakeup), so neither waits for a transfer to time out. The worker's thread starts when the
-// worker is first needed and opens libcurl itself (CurlLibrary.h). Internal to the device module; game code
-// uses WebRequest.
+// (curl_multi_wakeup), so neither waits for a transfer to time out. curl_global_init runs once, when the
+// worker is first needed. Internal to the device module; game code uses WebRequest.
 
 #include <memory>
 
