@@ -474,7 +474,8 @@ template <class Parse>
 auto ParseDataFile(const std::string& text, const std::string& relativePath, Parse parse) {
     try {
         return parse(text, relativePath);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // parse_error, and out_of_range for a number beyond a double's range.
         throw SceneLoadError(relativePath + ": not valid JSON: " + e.what());
     } catch (const JsonTooDeepError& e) {
         throw SceneLoadError(e.what());

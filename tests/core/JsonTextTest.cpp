@@ -58,5 +58,22 @@ TEST_F(JsonFileTest, ADataFileNestedTooDeepIsRefusedNamingIt) {
     }
 }
 
+TEST_F(JsonFileTest, ADataFileThatIsNotValidJsonIsRefusedNamingIt) {
+    // Syntax errors, and numbers the reader cannot hold, which nlohmann reports as out_of_range.
+    const char* texts[] = {"{\"objects\": [1,", "{\"objects\": [], \"n\": 1e400}"};
+    TempFolder folder;
+    AssetStore& store = AssetStore::Install(*engine, folder.Path().string());
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::ofstream(folder / "bad.json", std::ios::trunc) << text;
+        try {
+            store.ReadJson("bad.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const SceneLoadError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("bad.json: not valid JSON: ", 0), 0u) << e.what();
+        }
+    }
+}
+
 } // namespace
 } // namespace ec::test
