@@ -84,7 +84,7 @@ M = {
 THEMES = {
     # track, shoulder, scenery 1, scenery 2, sky top (unlit), sky low, drop floor
     "Meadow": ["#B9A27A", "#6DBE45", "#3E8E41", "#8D6E63", "#7EC8F2", "#D6F0FF", "#2E6B34"],
-    "Dunes": ["#E3C58F", "#EBCB8B", "#C98B4B", "#A0522D", "#F6B26B", "#FFE5B4", "#B07A46"],
+    "Dunes": ["#A8794E", "#EBCB8B", "#C98B4B", "#A0522D", "#F6B26B", "#FFE5B4", "#B07A46"],
     "Harbor": ["#9AA5AD", "#5D6D7E", "#D35400", "#1F618D", "#5DADE2", "#D4E6F1", "#1B4F72"],
     "Forest": ["#8B6B4A", "#2E7D32", "#1B5E20", "#5D4037", "#A3D9A5", "#E8F5E9", "#1B3A1E"],
     "Glacier": ["#DDE9F0", "#F4F9FC", "#A9CCE3", "#5499C7", "#AED6F1", "#F2F9FF", "#85C1E9"],
