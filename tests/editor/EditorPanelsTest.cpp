@@ -11,6 +11,7 @@
 #include "RenderTypes.h"
 #include "SceneTest.h"
 #include "Screen.h"
+#include "SdlMouse.h"
 #include "TempFolder.h"
 #include "Window.h"
 
@@ -71,16 +72,8 @@ protected:
     }
     // A left click as SDL delivers it (window points from the top left), then a frame to take it.
     void Click(int x, int y) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = SDL_GetWindowID(window->Handle());
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = x;
-            e.button.y = y;
-            SDL_PushEvent(&e);
-        }
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+            PushLeftButton(window->Handle(), type, x, y);
         window->PumpEvents();
         model->Frame(kFrameTime);
     }

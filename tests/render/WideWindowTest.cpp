@@ -3,6 +3,7 @@
 // that SDL delivers to the window reach the game in viewport pixels, or not at all from a bar.
 #include "GlFixture.h"
 #include "Input.h"
+#include "SdlMouse.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -37,16 +38,9 @@ protected:
         window.reset();
     }
 
-    // A mouse event as SDL delivers it: window points from the top left.
+    // A left button event at window points from the top left, then a frame to take it.
     void Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(window->Handle());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
+        PushLeftButton(window->Handle(), type, x, y);
         window->PumpEvents();
         RunFrames(1);
     }
