@@ -7,6 +7,8 @@
 #include "Log.h"
 #include "SceneChecks.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fmt/format.h>
 #include <optional>
 #include <set>
@@ -74,6 +76,13 @@ public:
             }
             p.component->GetTypeInfo().read(*p.component, FieldJson{fields}, *this);
         }
+    }
+
+    ObjectId TemplateHandle(const nlohmann::json& value) override {
+        if (!value.is_object() || value.size() != 1 || !value.contains("asset") ||
+            !value["asset"].is_string())
+            return {};
+        return store.TemplateHandle(value["asset"].get<std::string>());
     }
 
     GameObject* ResolveObject(const nlohmann::json& value) override {
@@ -531,11 +540,17 @@ void AssetStore::LoadTemplateInto(const nlohmann::json& data, const std::string&
     into.AdoptAll(std::move(loader.roots));
 }
 
+AssetStore::~AssetStore() {
+    *self = nullptr;
+}
+
 std::vector<std::string> AssetStore::TemplateFiles() const {
-    std::vector<std::string> files;
+    std::set<std::string> files;
     for (const auto& [file, t] : templates)
-        files.push_back(file);
-    return files;
+        files.insert(file);
+    for (const auto& [file, id] : deferredTemplates)
+        files.insert(file);
+    return {files.begin(), files.end()};
 }
 
 void AssetStore::ForgetDataTemplates() {
@@ -546,6 +561,42 @@ void AssetStore::ForgetDataTemplates() {
         }
         DestroyImmediate(it->second);
         it = templates.erase(it);
+    }
+    for (const auto& [file, id] : deferredTemplates)
+        Object::ReleaseDeferred(id);
+    deferredTemplates.clear();
+}
+
+ObjectId AssetStore::TemplateHandle(const std::string& relativePath) {
+    if (auto it = templates.find(relativePath); it != templates.end())
+        return it->second->Id();
+    // A file that references itself while it loads is refused by LoadTemplate, as a nested copy is.
+    const bool cycle = std::find(loading.begin(), loading.end(), relativePath) != loading.end();
+    if (auto it = deferredTemplates.find(relativePath); it != deferredTemplates.end() && !cycle)
+        return it->second;
+    std::error_code error;
+    const bool dataFile =
+        !cycle && !FindImporter(relativePath) &&
+        (virtualFiles.count(relativePath) ||
+         (StaysInside(relativePath) && std::filesystem::is_regular_file(FullPath(relativePath), error)));
+    if (!dataFile)
+        return LoadTemplate(relativePath).Id(); // its error, if any, comes now as it always did
+    ObjectId id = Object::Deferred([self = self, relativePath]() -> Object* {
+        return *self ? (*self)->BuildDeferred(relativePath) : nullptr;
+    });
+    deferredTemplates[relativePath] = id;
+    return id;
+}
+
+Object* AssetStore::BuildDeferred(const std::string& relativePath) {
+    // The engine's templates hold what is built: with that engine gone there is nothing to build into.
+    if (!Engine::HasCurrent() || &Engine::Current() != &engine)
+        return nullptr;
+    try {
+        return &LoadTemplate(relativePath);
+    } catch (const SceneLoadError& e) {
+        Log::Error(e.what());
+        return nullptr;
     }
 }
 

@@ -15,8 +15,12 @@
 //                  "components": [...added...], "children": [...added...]}
 // References to objects are paths from the top of the file: in a scene the first name is a root object;
 // in a template the path starts below the template's root ("" is the root itself). A reference to a
-// template is {"asset": "file.json"}. An asset field takes a file path or an inline JSON description.
-// Any error fails the whole load with a SceneLoadError naming the file, the object path and the field.
+// template is {"asset": "file.json"}; when it names the whole template of a data file held by a
+// Ref<GameObject>, the template is read and built when the handle is first resolved, so a catalogue of
+// templates costs only those it uses (a file that is missing still fails the load; an error inside the file
+// is logged, naming it, at that first use, and the handle stays empty). An asset field takes a file path or
+// an inline JSON description. Any error fails the whole load with a SceneLoadError naming the file, the
+// object path and the field.
 //
 // Files of a kind with a registered importer (".glb", ".gltf") are not JSON scene data: the importer turns
 // the file into a template tree and named assets (meshes, materials, clips). A template reference names the
@@ -52,6 +56,10 @@ using FileImporterFn = std::function<ImportedFile(AssetStore& store, const std::
 
 class AssetStore {
 public:
+    ~AssetStore();
+    AssetStore(const AssetStore&) = delete;
+    AssetStore& operator=(const AssetStore&) = delete;
+
     // Registers the importer of files ending in `extension` (".glb"), for every store of the process.
     static void RegisterImporter(std::string extension, FileImporterFn fn);
 
@@ -77,11 +85,15 @@ public:
     void LoadSceneFile(const std::string& relativePath, Scene& into);
     void LoadSceneInto(const nlohmann::json& data, const std::string& fileName, Scene& into);
     GameObject& LoadTemplate(const std::string& relativePath);
+    // A handle to a template file's root that loads it at its first resolution (LoadTemplate at once for
+    // an imported file or a path that is not a regular file, so that its error comes now).
+    ObjectId TemplateHandle(const std::string& relativePath);
     GameObject& LoadTemplateFrom(const nlohmann::json& data, const std::string& fileName);
     // Builds a template file's object as the one root of a scene (the editor's view of a template): its
     // paths name objects below that root, as in the file.
     void LoadTemplateInto(const nlohmann::json& data, const std::string& fileName, Scene& into);
-    // The files of the templates loaded so far (scene and template files, imported files), sorted.
+    // The files of the templates loaded or referenced so far (scene and template files, imported files),
+    // sorted.
     std::vector<std::string> TemplateFiles() const;
     // Drops the templates read from scene data files, so that the next use reads their files again (after
     // one was saved: a template that nests it holds a copy of the old one). Imported files stay.
@@ -106,6 +118,8 @@ public:
 
 private:
     AssetStore(Engine& e, std::string rootDir) : engine(e), root(std::move(rootDir)) {}
+    // The template behind a handle of TemplateHandle, at its first resolution; null when it fails (logged).
+    Object* BuildDeferred(const std::string& relativePath);
     // The bytes of a data file on the disk, with the checks of a data path.
     std::string ReadFileText(const std::string& relativePath) const;
 
@@ -115,6 +129,10 @@ private:
     std::map<std::string, std::vector<uint8_t>> virtualBytes;
     std::map<std::string, std::vector<std::pair<std::string, std::shared_ptr<Asset>>>> importedAssets;
     std::map<std::string, GameObject*> templates;
+    std::map<std::string, ObjectId> deferredTemplates; // handles of TemplateHandle, by file
+    // This store while it lives: a handle may outlast the store (tests, a store installed anew), and then
+    // resolves to null.
+    std::shared_ptr<AssetStore*> self = std::make_shared<AssetStore*>(this);
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> assets;
     std::vector<std::string> loading; // files being loaded, to refuse cycles
 

@@ -193,6 +193,11 @@ void FieldIO<T>::Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
         }
         out = AnimationCurve(std::move(k));
     } else if constexpr (IsRef<T>::value) {
+        if constexpr (std::is_same_v<typename T::Target, GameObject>)
+            if (ObjectId id = ctx.TemplateHandle(j)) {
+                out.SetId(id);
+                return;
+            }
         GameObject* go = ctx.ResolveObject(j);
         if (!go) {
             out = nullptr;

@@ -2,6 +2,8 @@
 // What a field reader needs from the scene loader: resolving object references and asset references, and
 // reporting an error with the file, object path and field it happened in.
 
+#include "Object.h"
+
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -26,6 +28,9 @@ public:
     // A reference value: a path string inside the current file, or {"asset": "file.json"} for a template.
     // Returns null for JSON null; fails for anything that does not resolve.
     virtual GameObject* ResolveObject(const nlohmann::json& value) = 0;
+    // For a reference to a whole template ({"asset": "file.json"}), a handle that builds the template when
+    // it is first resolved; an empty id where the reference is to be resolved now (ResolveObject).
+    virtual ObjectId TemplateHandle(const nlohmann::json&) { return {}; }
     // An asset value: a path string of an asset file, or an inline JSON object.
     virtual std::shared_ptr<Asset> LoadAsset(std::type_index type, const nlohmann::json& value) = 0;
     // Throws SceneLoadError naming file, object and the field path below.

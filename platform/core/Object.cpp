@@ -1,11 +1,20 @@
 #include "Object.h"
 
+#include <unordered_map>
+
 namespace ec {
 
 namespace {
 struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
+    bool deferred = false; // its object is made on demand (ObjectTable::deferred)
+};
+
+// A deferred id: what makes its object until it is asked for, then the id of the object made.
+struct DeferredObject {
+    std::function<Object*()> make;
+    ObjectId made;
 };
 
 // Slot 0 stays unused so that a zero id always means empty.
@@ -13,24 +22,49 @@ struct ObjectTable {
     std::vector<Slot> slots{Slot{}};
     std::vector<uint32_t> freeSlots;
     size_t live = 0;
+    std::unordered_map<uint32_t, DeferredObject> deferred; // by slot
+
+    uint32_t TakeSlot() {
+        if (!freeSlots.empty()) {
+            uint32_t slot = freeSlots.back();
+            freeSlots.pop_back();
+            return slot;
+        }
+        slots.push_back({});
+        return static_cast<uint32_t>(slots.size() - 1);
+    }
+    void FreeSlot(uint32_t slot) {
+        ++slots[slot].generation; // every outstanding id for this slot goes stale at once
+        freeSlots.push_back(slot);
+    }
 };
 
 ObjectTable& Table() {
     static ObjectTable table;
     return table;
 }
+
+Object* ResolveDeferred(ObjectId id) {
+    auto it = Table().deferred.find(id.slot);
+    if (it == Table().deferred.end())
+        return nullptr;
+    if (it->second.make) {
+        // Moved out first: a resolution of this id while it runs gets null instead of making it twice.
+        std::function<Object*()> make = std::move(it->second.make);
+        it->second.make = nullptr;
+        Object* made = make();
+        it = Table().deferred.find(id.slot); // `make` may have made or ended other deferred ids
+        if (it == Table().deferred.end())
+            return nullptr;
+        it->second.made = made ? made->Id() : ObjectId{};
+    }
+    return Object::Resolve(it->second.made);
+}
 } // namespace
 
 Object::Object() {
     auto& t = Table();
-    uint32_t slot;
-    if (!t.freeSlots.empty()) {
-        slot = t.freeSlots.back();
-        t.freeSlots.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back({});
-    }
+    uint32_t slot = t.TakeSlot();
     t.slots[slot].object = this;
     id = {slot, t.slots[slot].generation};
     ++t.live;
@@ -38,10 +72,8 @@ Object::Object() {
 
 Object::~Object() {
     auto& t = Table();
-    Slot& s = t.slots[id.slot];
-    s.object = nullptr;
-    ++s.generation; // every outstanding id for this slot goes stale at once
-    t.freeSlots.push_back(id.slot);
+    t.slots[id.slot].object = nullptr;
+    t.FreeSlot(id.slot);
     --t.live;
 }
 
@@ -50,7 +82,27 @@ Object* Object::Resolve(ObjectId id) {
     if (id.slot == 0 || id.slot >= t.slots.size())
         return nullptr;
     const Slot& s = t.slots[id.slot];
-    return s.generation == id.generation ? s.object : nullptr;
+    if (s.generation != id.generation)
+        return nullptr;
+    return s.object || !s.deferred ? s.object : ResolveDeferred(id);
+}
+
+ObjectId Object::Deferred(std::function<Object*()> make) {
+    auto& t = Table();
+    uint32_t slot = t.TakeSlot();
+    t.slots[slot].deferred = true;
+    t.deferred[slot] = {std::move(make), {}};
+    return {slot, t.slots[slot].generation};
+}
+
+void Object::ReleaseDeferred(ObjectId id) {
+    auto& t = Table();
+    if (id.slot == 0 || id.slot >= t.slots.size() || t.slots[id.slot].generation != id.generation ||
+        !t.slots[id.slot].deferred)
+        return;
+    t.slots[id.slot].deferred = false;
+    t.deferred.erase(id.slot);
+    t.FreeSlot(id.slot);
 }
 
 size_t Object::LiveCount() {

@@ -4,6 +4,7 @@
 // object was destroyed resolves to null afterwards. Ref<T> (Ref.h) is the typed handle over an ObjectId.
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ public:
     static Object* Resolve(ObjectId id);
     // Number of objects alive in the process (for leak reports and tests).
     static size_t LiveCount();
+
+    // An id whose object is made when the id is first resolved: `make` returns an object owned elsewhere,
+    // or null when there is none to make; from then on the id resolves as that object's own id does (null
+    // once it is destroyed). A resolution made while `make` runs gets null.
+    static ObjectId Deferred(std::function<Object*()> make);
+    // Ends a deferred id without making its object: it resolves to null from now on.
+    static void ReleaseDeferred(ObjectId id);
 
 private:
     ObjectId id;

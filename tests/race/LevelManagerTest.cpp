@@ -37,6 +37,22 @@ TEST_F(LevelManagerTest, PastTheCatalogueEveryCreationDrawsATemplateButTheNumber
     EXPECT_EQ(FindObjectsOfType<Level>().size(), 1u) << "one level at a time";
 }
 
+TEST_F(LevelManagerTest, OnlyTheLevelsCreatedAreBuiltFromTheCatalogue) {
+    auto built = [&] {
+        std::vector<std::string> names;
+        for (const auto& t : engine->Templates())
+            if (t->GetComponent<Level>())
+                names.push_back(t->name);
+        return names;
+    };
+    LoadGame();
+    EXPECT_EQ(built(), std::vector<std::string>{"Level01_Meadow"});
+    LevelManager::Instance()->CreateLevel(3, false);
+    RunFrames(1);
+    EXPECT_EQ(LevelManager::Instance()->currentLevel->gameObject().name, "Level04_Forest(Clone)");
+    EXPECT_EQ(built(), (std::vector<std::string>{"Level01_Meadow", "Level04_Forest"}));
+}
+
 TEST_F(LevelManagerTest, ANegativeStoredLevelPlaysTheFirstLevelWithAnError) {
     for (int stored : {-1, -3, std::numeric_limits<int32_t>::min()}) {
         SCOPED_TRACE(stored);
