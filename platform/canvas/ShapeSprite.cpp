@@ -1,5 +1,6 @@
 #include "ShapeSprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ec {
@@ -52,6 +53,8 @@ const ShapeSprite::Raster& ShapeSprite::RasterFor(float screenPixelsPerNominal) 
         atlasGeneration = atlas.Generation();
     }
     float scale = RasterScale(screenPixelsPerNominal, shape.size);
+    if (shape.IsSmooth())
+        scale = std::min(scale, 1.0f);
     int step = StepOf(scale);
     auto it = rasters.find(step);
     if (it != rasters.end())

@@ -369,6 +369,13 @@ Vector2Int SpriteShape::PixelSize(float scale) const {
             std::max(1, static_cast<int>(std::ceil(size.y * scale - 1e-3f)))};
 }
 
+bool SpriteShape::IsSmooth() const {
+    return std::all_of(layers.begin(), layers.end(), [](const SpriteShapeLayer& l) {
+        return l.kind == SpriteShapeLayer::Kind::Rect && l.rect == Rect{0, 0, 1, 1} && l.rotation == 0 &&
+               l.repeat == 1 && l.outlineWidth <= 0 && l.shadowColor.a <= 0;
+    });
+}
+
 std::vector<Color32> SpriteShape::Rasterize(float scale, int& width, int& height) const {
     Vector2Int pixels = PixelSize(scale);
     width = pixels.x;

@@ -72,6 +72,10 @@ struct SpriteShape {
     std::vector<Color32> Rasterize(float scale, int& width, int& height) const;
     // The size in pixels of the image Rasterize makes at scale.
     Vector2Int PixelSize(float scale) const;
+    // True when the image has no edge inside it: every layer is an unturned rectangle over the whole sprite
+    // without outline or shadow, so its pixels are a gradient that a linear filter stretches without
+    // loss, and more pixels than the nominal size add nothing.
+    bool IsSmooth() const;
 };
 
 } // namespace ec

@@ -25,6 +25,7 @@ public:
     int width = 0, height = 0;
     int filter = -1, wrap = -1;
     bool mips = false;
+    bool isFloat = false;
     std::shared_ptr<GlGarbage> garbage;
 };
 
@@ -446,19 +447,37 @@ GLuint GlDevice::TextureId(const Texture& t) {
     if (slot.uploadedVersion != tex.ContentVersion() && !tex.PixelsReleased()) {
         BindTexture(0, res->id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (tex.IsFloat())
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, tex.Width(), tex.Height(), 0, GL_RGBA, GL_FLOAT,
-                         tex.Floats().data());
-        else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.Width(), tex.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         tex.Bytes().data());
-        res->mips = tex.HasMipmaps();
-        if (res->mips)
-            glGenerateMipmap(GL_TEXTURE_2D);
-        res->width = tex.Width();
-        res->height = tex.Height();
-        res->filter = -1;
+        Texture2D::PixelBlock block = tex.ChangedBlock();
+        // Only the changed block is sent when the GPU copy has the same layout and no mip chain to
+        // rebuild; the first upload, a new size or format, and mipmapped textures go whole.
+        bool partial = slot.uploadedVersion != 0 && res->width == tex.Width() &&
+                       res->height == tex.Height() && res->isFloat == tex.IsFloat() && !res->mips &&
+                       !tex.HasMipmaps();
+        GLenum type = tex.IsFloat() ? GL_FLOAT : GL_UNSIGNED_BYTE;
+        const void* data = tex.IsFloat() ? static_cast<const void*>(tex.Floats().data())
+                                         : static_cast<const void*>(tex.Bytes().data());
+        if (partial) {
+            if (!block.Empty()) {
+                size_t texel = tex.IsFloat() ? sizeof(Color) : sizeof(Color32);
+                size_t first = (static_cast<size_t>(block.y) * tex.Width() + block.x) * texel;
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, tex.Width());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, block.x, block.y, block.width, block.height, GL_RGBA, type,
+                                static_cast<const uint8_t*>(data) + first);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            }
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, tex.IsFloat() ? GL_RGBA32F : GL_RGBA8, tex.Width(), tex.Height(),
+                         0, GL_RGBA, type, data);
+            res->mips = tex.HasMipmaps();
+            if (res->mips)
+                glGenerateMipmap(GL_TEXTURE_2D);
+            res->width = tex.Width();
+            res->height = tex.Height();
+            res->isFloat = tex.IsFloat();
+            res->filter = -1;
+        }
         slot.uploadedVersion = tex.ContentVersion();
+        const_cast<Texture2D&>(tex).MarkUploaded();
         const_cast<Texture2D&>(tex).ReleaseCpuPixelsAfterUpload();
     }
     int filter = static_cast<int>(t.filterMode), wrap = static_cast<int>(t.wrapMode);

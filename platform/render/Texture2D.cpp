@@ -48,6 +48,21 @@ void Texture2D::Allocate() {
         std::fill(bytes.begin(), bytes.end(), Color32(255, 255, 255, 0));
     released = false;
     readable = true;
+    MarkAllChanged();
+}
+
+void Texture2D::MarkChanged(int x, int y, int bw, int bh) {
+    if (bw <= 0 || bh <= 0)
+        return;
+    if (changed.Empty()) {
+        changed = {x, y, bw, bh};
+        return;
+    }
+    int x1 = std::max(changed.x + changed.width, x + bw), y1 = std::max(changed.y + changed.height, y + bh);
+    changed.x = std::min(changed.x, x);
+    changed.y = std::min(changed.y, y);
+    changed.width = x1 - changed.x;
+    changed.height = y1 - changed.y;
 }
 
 void Texture2D::CheckReadable(const char* op) const {
@@ -101,6 +116,7 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
         floats[i] = n;
     else
         bytes[i] = Color32::From(n);
+    MarkChanged(x, y, 1, 1);
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
@@ -136,6 +152,7 @@ void Texture2D::SetPixels(int x, int y, int bw, int bh, std::span<const Color> c
     if (colors.size() != static_cast<size_t>(bw) * bh)
         throw TextureError(fmt::format("Texture2D '{}': SetPixels got {} colours for a {}x{} block", name,
                                        colors.size(), bw, bh));
+    MarkChanged(x, y, bw, bh);
     size_t k = 0;
     for (int yy = y; yy < y + bh; ++yy)
         for (int xx = x; xx < x + bw; ++xx) {
@@ -164,6 +181,7 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
     if (colors.size() != static_cast<size_t>(width) * height)
         throw TextureError(fmt::format("Texture2D '{}': SetPixels32 got {} colours for a {}x{} texture", name,
                                        colors.size(), width, height));
+    MarkAllChanged();
     for (size_t i = 0; i < colors.size(); ++i) {
         Color n = Normalise(colors[i].ToColor());
         if (IsFloat())
@@ -177,6 +195,7 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
 
 void Texture2D::Fill(const Color& c) {
     CheckReadable("Fill");
+    MarkAllChanged();
     Color n = Normalise(c);
     if (IsFloat())
         std::fill(floats.begin(), floats.end(), n);
@@ -227,6 +246,7 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*reca
     std::shared_ptr<RenderTexture> active = RenderTexture::Active();
     if (!reader || !reader->ReadPixels(active.get(), sx, sy, sw, sh, pixels))
         pixels.assign(static_cast<size_t>(sw) * sh, Color32(0, 0, 0, 0));
+    MarkAllChanged();
     for (int y = 0; y < sh; ++y) {
         int ty = destY + y;
         if (ty < 0 || ty >= height)

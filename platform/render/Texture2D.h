@@ -78,6 +78,14 @@ public:
     std::span<const Color> Floats() const { return floats; }
     bool PixelsReleased() const { return released; }
     void ReleaseCpuPixelsAfterUpload();
+    // The block of pixels written since the backend last took the pixels (MarkUploaded), so a texture
+    // that changes in small blocks, such as an atlas page, is sent in part. Empty when nothing changed.
+    struct PixelBlock {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool Empty() const { return width <= 0 || height <= 0; }
+    };
+    PixelBlock ChangedBlock() const { return changed; }
+    void MarkUploaded() { changed = {}; }
 
     static std::shared_ptr<Texture2D> Builtin(std::string_view name);
     static std::shared_ptr<Texture2D> White() { return Builtin("white"); }
@@ -90,7 +98,10 @@ private:
     bool releaseAfterUpload = false;
     std::vector<Color32> bytes;
     std::vector<Color> floats;
+    PixelBlock changed;
 
+    void MarkChanged(int x, int y, int blockWidth, int blockHeight);
+    void MarkAllChanged() { changed = {0, 0, width, height}; }
     void CheckReadable(const char* op) const;
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * width + x; }
     Color Normalise(const Color& c) const;

@@ -124,6 +124,37 @@ TEST_F(ShapeSpriteTest, RastersFollowTheDrawnSizeInSteps) {
     EXPECT_NEAR(b.uv.width * UiAtlas::kPageSize, 100, 0.01f);
 }
 
+TEST_F(ShapeSpriteTest, GradientsWithoutEdgesAreRasterisedAtTheirNominalSizeHoweverLargeTheyAreDrawn) {
+    struct Case {
+        const char* description;
+        bool smooth;
+    } cases[] = {
+        {R"({"size": [32, 64], "shape": "rect", "gradient": {"top": "#0B142278", "bottom": "#0B142200"}})",
+         true},
+        {R"({"size": [32, 64], "layers": [{"fill": "#FF0000"}, {"fill": "#00FF0080"}]})", true},
+        {R"({"size": [32, 64], "shape": "rect", "rect": [0, 0, 0.5, 1]})", false},
+        {R"({"size": [32, 64], "shape": "rect", "rotation": 10})", false},
+        {R"({"size": [32, 64], "shape": "rect", "outline": {"width": 2}})", false},
+        {R"({"size": [32, 64], "shape": "rect", "shadow": {"blur": 4, "color": "#00000066"}})", false},
+        {R"({"size": [32, 64], "shape": "roundedRect", "radius": 4})", false},
+    };
+    for (const Case& c : cases) {
+        auto sprite = ShapeSprite::FromDescription(json::parse(c.description));
+        EXPECT_EQ(sprite->Shape().IsSmooth(), c.smooth) << c.description;
+        const auto& r = sprite->RasterFor(22.6f);
+        EXPECT_FLOAT_EQ(r.scale, c.smooth ? 1.0f : ShapeSprite::RasterScale(22.6f, {32, 64}))
+            << c.description;
+    }
+    // The interface's top shade, drawn over a whole portrait screen, is a 32x64 image in the atlas.
+    auto shade =
+        ShapeSprite::FromDescription(json::parse(R"({"size": [32, 64], "gradient": {"top": "#0B142278"}})"));
+    const auto& r = shade->RasterFor(22.6f);
+    const auto& pages = UiAtlas::Shared().Pages();
+    EXPECT_NE(std::find(pages.begin(), pages.end(), r.texture), pages.end());
+    EXPECT_NEAR(r.uv.width * UiAtlas::kPageSize, 32, 0.01f);
+    EXPECT_NEAR(r.uv.height * UiAtlas::kPageSize, 64, 0.01f);
+}
+
 TEST_F(ShapeSpriteTest, SceneDataLoadsSpritesFromDescriptionFiles) {
     Scene& s = LoadScene(R"({"objects": [{"name": "Icon", "components": [
         {"component": "RectTransform"},

@@ -161,6 +161,79 @@ TEST_F(ScreenshotTest, FullScreenPassAfterTransparentsChangesTheImage) {
     EXPECT_TRUE(Near(Pixel(2, 2), {51, 102, 204}));
 }
 
+// Draws one texture over the whole frame.
+class ShowTextureFeature : public RenderFeature {
+public:
+    class Pass : public RenderPass {
+    public:
+        std::shared_ptr<Texture> texture;
+        std::shared_ptr<RenderTexture> target;
+        void Execute(CommandContext& cmd, const RenderingData&) override { cmd.Blit(texture, target); }
+    };
+    Pass pass;
+    void Create() override { pass.renderPassEvent = RenderPassEvent::AfterRenderingTransparents; }
+    void AddRenderPasses(PassQueue& queue, const RenderingData&) override {
+        pass.target = queue.cameraColorTarget();
+        queue.EnqueuePass(pass);
+    }
+};
+
+TEST_F(ScreenshotTest, ChangedBlocksOfATextureReachTheGpuAndTheRestStays) {
+    AddCamera({0, 0, -5}, Color::Black());
+    auto tex = std::make_shared<Texture2D>(4, 4, TextureFormat::RGBA32, false);
+    tex->filterMode = FilterMode::Point;
+    tex->Fill(Color(1, 0, 0));
+    tex->Apply(false);
+    auto feature = std::make_shared<ShowTextureFeature>();
+    feature->pass.texture = tex;
+    pipeline.AddFeature(feature);
+    // Texel (x, y) as drawn over the whole frame.
+    auto texel = [&](int x, int y) {
+        return Pixel(static_cast<int>((x + 0.5f) * kWidth / 4), static_cast<int>((y + 0.5f) * kHeight / 4));
+    };
+    auto expectTexels = [&](const std::vector<Color32>& want, const char* when) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                Color32 w = want[static_cast<size_t>(y * 4 + x)], got = texel(x, y);
+                EXPECT_TRUE(Near(got, w))
+                    << when << ": texel (" << x << ", " << y << ") is " << Show(got) << ", not " << Show(w);
+            }
+    };
+    RunFrames(1);
+    Color32 r(255, 0, 0, 255), g(0, 255, 0, 255), b(0, 0, 255, 255), w(255, 255, 255, 255);
+    expectTexels(std::vector<Color32>(16, r), "first upload");
+
+    // A block in the middle of a row and a lone pixel far from it: the row stride must be the texture's.
+    tex->SetPixels(1, 1, 2, 1, std::vector<Color>{Color(0, 1, 0), Color(0, 1, 0)});
+    tex->SetPixel(3, 2, Color(0, 0, 1));
+    tex->Apply(false);
+    RunFrames(1);
+    expectTexels({r, r, r, r, //
+                  r, g, g, r, //
+                  r, r, r, b, //
+                  r, r, r, r},
+                 "after a partial change");
+
+    // Touching only other pixels later leaves the earlier ones on the GPU.
+    tex->SetPixel(0, 3, Color::White());
+    tex->Apply(false);
+    RunFrames(1);
+    expectTexels({r, r, r, r, //
+                  r, g, g, r, //
+                  r, r, r, b, //
+                  w, r, r, r},
+                 "after a second change");
+
+    // A new size goes whole.
+    ASSERT_TRUE(tex->Reinitialize(2, 2));
+    tex->Fill(Color(0, 0, 1));
+    tex->Apply(false);
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kWidth / 4, kHeight / 4), b)) << Show(Pixel(kWidth / 4, kHeight / 4));
+    EXPECT_TRUE(Near(Pixel(kWidth * 3 / 4, kHeight * 3 / 4), b))
+        << Show(Pixel(kWidth * 3 / 4, kHeight * 3 / 4));
+}
+
 TEST_F(ScreenshotTest, ReadBackTextureHasTheWindowSize) {
     AddCamera({0, 0, -5}, Color(0, 1, 0, 1));
     RunFrames(1);

@@ -3,6 +3,7 @@
 #include "Texture2D.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace ec::test {
 namespace {
@@ -59,6 +60,40 @@ TEST(TextureTest, ApplyMovesTheVersionAndNonReadableTexturesRefuseReads) {
     EXPECT_FALSE(t.IsReadable());
     EXPECT_THROW(t.GetPixel(0, 0), TextureError);
     EXPECT_THROW(t.GetPixels32(), TextureError);
+}
+
+TEST(TextureTest, TheChangedBlockCoversEveryWriteSinceTheLastUpload) {
+    using Block = Texture2D::PixelBlock;
+    auto same = [](Block a, Block b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    struct Case {
+        const char* what;
+        void (*write)(Texture2D&);
+        Block want;
+    } cases[] = {
+        {"nothing", [](Texture2D&) {}, {}},
+        {"one pixel", [](Texture2D& t) { t.SetPixel(3, 5, Color::White()); }, {3, 5, 1, 1}},
+        {"a pixel outside", [](Texture2D& t) { t.SetPixel(8, 0, Color::White()); }, {}},
+        {"two blocks",
+         [](Texture2D& t) {
+             t.SetPixels(1, 1, 2, 1, std::vector<Color>(2));
+             t.SetPixel(6, 4, Color::White());
+         },
+         {1, 1, 6, 4}},
+        {"a fill", [](Texture2D& t) { t.Fill(Color::White()); }, {0, 0, 8, 8}},
+        {"all pixels", [](Texture2D& t) { t.SetPixels32(std::vector<Color32>(64)); }, {0, 0, 8, 8}},
+        {"a new size", [](Texture2D& t) { t.Reinitialize(4, 2); }, {0, 0, 4, 2}},
+    };
+    for (const Case& c : cases) {
+        Texture2D t(8, 8, TextureFormat::RGBA32, false);
+        EXPECT_TRUE(same(t.ChangedBlock(), {0, 0, 8, 8})) << "a new texture is changed all over";
+        t.MarkUploaded();
+        c.write(t);
+        Block b = t.ChangedBlock();
+        EXPECT_TRUE(same(b, c.want)) << c.what << ": got " << b.x << ", " << b.y << ", " << b.width << "x"
+                                     << b.height;
+    }
 }
 
 TEST(TextureTest, InvalidSizesAreRefused) {
