@@ -45,30 +45,14 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, st
     size_t got = 0;
     // One byte past the limit tells a file that grew while it was read.
     for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > maxBytes)
-                return tooLarge();
-            // The usual end: the size fstat gave is all there is. A small read says so without first
-            // growing (and zeroing) the buffer to twice the file.
-            char probe[256];
-            ssize_t n = read(file.fd, probe, sizeof probe);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error = fmt::format("cannot read {}: {}", path.string(), std::strerror(errno));
-                return std::nullopt;
-            }
-            if (n == 0)
-                break;
-            bytes.resize(std::min(maxBytes + 1, std::max<size_t>(bytes.size() * 2, 4096)));
-            size_t take = std::min(static_cast<size_t>(n), bytes.size() - got);
-            std::memcpy(bytes.data() + got, probe, take);
-            got += take;
-            if (take < static_cast<size_t>(n)) // past the limit
-                return tooLarge();
-            continue;
-        }
-        ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
+        // At the size fstat gave, the usual end: a small read says so without first growing (and zeroing)
+        // the buffer to twice the file.
+        const bool full = got == bytes.size();
+        if (full && bytes.size() > maxBytes)
+            return tooLarge();
+        char probe[256];
+        ssize_t n =
+            full ? read(file.fd, probe, sizeof probe) : read(file.fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -77,7 +61,16 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, st
         }
         if (n == 0)
             break;
-        got += static_cast<size_t>(n);
+        if (!full) {
+            got += static_cast<size_t>(n);
+            continue;
+        }
+        bytes.resize(std::min(maxBytes + 1, std::max<size_t>(bytes.size() * 2, 4096)));
+        size_t take = std::min(static_cast<size_t>(n), bytes.size() - got);
+        std::memcpy(bytes.data() + got, probe, take);
+        got += take;
+        if (take < static_cast<size_t>(n)) // past the limit
+            return tooLarge();
     }
     bytes.resize(got);
     return bytes;
