@@ -1,5 +1,6 @@
 #include "JsonReader.h"
 
+#include "HexDigit.h"
 #include "JsonText.h"
 
 #include <charconv>
@@ -141,22 +142,12 @@ private:
         }
     }
 
-    static int Hex(char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     bool Hex4(uint32_t& out) {
         if (end - p < 4)
             return false;
         out = 0;
         for (int i = 0; i < 4; ++i) {
-            int h = Hex(p[i]);
+            int h = HexDigit(p[i]);
             if (h < 0)
                 return false;
             out = out * 16 + static_cast<uint32_t>(h);

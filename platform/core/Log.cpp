@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include "ErrorRecord.h"
+#include "HexDigit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,15 +20,6 @@ std::vector<ErrorRecord*>& Records() {
     return records;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 } // namespace
 
 std::string EscapeControlCharacters(std::string_view text) {

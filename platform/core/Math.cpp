@@ -1,5 +1,7 @@
 #include "Math.h"
 
+#include "HexDigit.h"
+
 namespace ec {
 
 Color Color::Lerp(const Color& a, const Color& b, float t) {
@@ -14,11 +16,7 @@ bool Color::FromHex(const std::string& text, Color& out) {
     for (size_t i = 0; i < (text.size() - 1) / 2; ++i) {
         int v = 0;
         for (size_t j = 0; j < 2; ++j) {
-            char ch = text[1 + i * 2 + j];
-            int d = (ch >= '0' && ch <= '9')   ? ch - '0'
-                    : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
-                    : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
-                                               : -1;
+            int d = HexDigit(text[1 + i * 2 + j]);
             if (d < 0)
                 return false;
             v = v * 16 + d;
