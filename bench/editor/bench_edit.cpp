@@ -3,6 +3,7 @@
 
 #include "AllTypes.h"
 #include "AssetStore.h"
+#include "BenchAssets.h"
 #include "EditorModel.h"
 #include "Input.h"
 #include "KeyValueStore.h"
@@ -20,11 +21,6 @@
 
 namespace ec {
 namespace {
-
-std::string AssetsDir() {
-    const char* dir = std::getenv("EDGECART_ASSETS");
-    return dir ? dir : EDGECART_SOURCE_ASSETS;
-}
 
 struct Model {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "edgecart-bench-edit";

@@ -8,6 +8,7 @@
 
 #include "AllTypes.h"
 #include "AssetStore.h"
+#include "BenchAssets.h"
 #include "EditorModel.h"
 #include "EditorUi.h"
 #include "GlRenderer.h"
@@ -30,11 +31,6 @@ namespace ec {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-std::string AssetsDir() {
-    const char* dir = std::getenv("EDGECART_ASSETS");
-    return dir ? dir : EDGECART_SOURCE_ASSETS;
-}
 
 // The editor open on the game scene, kept for every benchmark of the run (one engine at a time).
 struct Editor {

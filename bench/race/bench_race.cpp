@@ -4,6 +4,7 @@
 
 #include "AllTypes.h"
 #include "AssetStore.h"
+#include "BenchAssets.h"
 #include "Engine.h"
 #include "Input.h"
 #include "KeyValueStore.h"
@@ -25,11 +26,6 @@ namespace ec {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-std::string AssetsDir() {
-    const char* dir = std::getenv("EDGECART_ASSETS");
-    return dir ? dir : EDGECART_SOURCE_ASSETS;
-}
 
 const char* kScene = R"({"objects": [
   {"name": "Main Camera", "position": [0, 3, -8], "components": [{"component": "CameraMover", "smooth": 5}]},

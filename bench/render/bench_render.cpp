@@ -9,6 +9,7 @@
 // GL spreads over every core and its timings are bimodal from run to run otherwise.
 
 #include "AssetStore.h"
+#include "BenchAssets.h"
 #include "Camera.h"
 #include "DrawPlan.h"
 #include "Engine.h"
@@ -39,11 +40,6 @@ using namespace ec;
 namespace {
 
 constexpr int kW = 720, kH = 1280;
-
-std::string AssetsDir() {
-    const char* env = std::getenv("EDGECART_ASSETS");
-    return env ? env : EDGECART_SOURCE_ASSETS;
-}
 
 const char* kFogFragment = R"(
 in vec2 v_UV;

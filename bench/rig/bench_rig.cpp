@@ -6,6 +6,7 @@
 
 #include "AnimationTypes.h"
 #include "AssetStore.h"
+#include "BenchAssets.h"
 #include "Engine.h"
 #include "GltfImporter.h"
 #include "Log.h"
@@ -21,11 +22,6 @@
 using namespace ec;
 
 namespace {
-
-std::string AssetsDir() {
-    const char* env = std::getenv("EDGECART_ASSETS");
-    return env ? env : EDGECART_SOURCE_ASSETS;
-}
 
 void BM_ImportHumanoidGlb(benchmark::State& state) {
     Engine engine;
