@@ -1,3 +1,4 @@
+// TEXTURED when drawn with a texture other than white.
 in vec2 v_UV;
 in vec4 v_Color;
 
@@ -5,5 +6,9 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 
 void main() {
-    ec_FragColor = _Color * v_Color * texture(_MainTex, v_UV);
+    vec4 c = _Color * v_Color;
+#ifdef TEXTURED
+    c *= texture(_MainTex, v_UV);
+#endif
+    ec_FragColor = c;
 }

@@ -324,21 +324,26 @@ void GlDevice::SetupVertexLayout() {
 // ---- programs
 // -----------------------------------------------------------------------------------------------
 
-GlProgram& GlDevice::ProgramFor(const std::shared_ptr<Shader>& shaderRef) {
+GlProgram& GlDevice::ProgramFor(const std::shared_ptr<Shader>& shaderRef, uint32_t features) {
     const Shader& shader = *shaderRef;
-    auto it = programs.find(&shader);
+    const std::pair<const Shader*, uint32_t> key{&shader, features};
+    auto it = programs.find(key);
     // The key is the shader's address; the weak handle tells a new shader at an old address apart.
     if (it != programs.end() && it->second.shader.lock() == shaderRef)
         return it->second;
     if (it != programs.end() && it->second.id)
         glDeleteProgram(it->second.id);
-    GlProgram& p = programs[&shader];
+    GlProgram& p = programs[key];
     p = GlProgram{};
     p.shader = shaderRef;
     currentProgram = nullptr;
+    std::string defines;
+    for (size_t i = 0; i < shader.features.size(); ++i)
+        if (features >> i & 1u)
+            defines += "#define " + shader.features[i].define + "\n";
     std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, shader.vertexSource, shader.name, log);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, shader.fragmentSource, shader.name, log) : 0;
+    GLuint vs = Compile(GL_VERTEX_SHADER, defines + shader.vertexSource, shader.name, log);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, defines + shader.fragmentSource, shader.name, log) : 0;
     if (vs && fs) {
         p.id = glCreateProgram();
         glAttachShader(p.id, vs);
@@ -831,10 +836,11 @@ bool GlDevice::UseMaterial(const Material* material, const Texture* mainTexture,
     const std::shared_ptr<Shader>* shader = material && material->shader() ? &material->shader() : nullptr;
     if (!shader)
         shader = forUi ? &uiShader : &fallbackShader;
-    GlProgram* p = &ProgramFor(*shader);
+    const Shader& chosen = **shader;
+    GlProgram* p = &ProgramFor(*shader, chosen.features.empty() ? 0 : chosen.FeaturesFor(material, mainTexture));
     if (!p->ok) {
         shader = &fallbackShader;
-        p = &ProgramFor(fallbackShader);
+        p = &ProgramFor(fallbackShader, 0);
         if (!p->ok)
             return false;
     }

@@ -129,7 +129,8 @@ private:
     uint64_t serial;
     std::shared_ptr<GlGarbage> garbage;
     FrameStats* stats = nullptr;
-    std::map<const Shader*, GlProgram> programs;
+    // By shader and the features it is compiled with (see ShaderFeature).
+    std::map<std::pair<const Shader*, uint32_t>, GlProgram> programs;
     std::shared_ptr<Shader> fallbackShader, blitShader, uiShader;
     // Streamed data (instance matrices, dynamic geometry) goes into a buffer not yet used in this frame
     // or the previous one: refilling a buffer that queued draws still read makes software GL wait for them.
@@ -167,7 +168,7 @@ private:
     // clears it).
     void EnsureDepth(bool clear);
     bool IsTemporary(const RenderTexture& rt) const;
-    GlProgram& ProgramFor(const std::shared_ptr<Shader>& shader);
+    GlProgram& ProgramFor(const std::shared_ptr<Shader>& shader, uint32_t features);
     GLuint TextureId(const Texture& t);
     void BindTexture(int unit, GLuint id);
     void ApplyState(const Shader& shader, Mode mode, const StencilState* stencil);

@@ -3,8 +3,11 @@
 #include "AssetStore.h"
 #include "DataFile.h"
 #include "JsonText.h"
+#include "Material.h"
 #include "MaterialJson.h"
+#include "Texture2D.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -15,6 +18,14 @@
 namespace ec {
 
 namespace {
+// A name the GLSL preprocessor takes as a macro: a letter or underscore, then letters, digits, underscores.
+bool IsIdentifier(std::string_view name) {
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (name.empty() || !letter(name[0]))
+        return false;
+    return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
 struct PropertyIds {
     std::map<std::string, int, std::less<>> ids;
     std::vector<std::string> names;
@@ -174,7 +185,7 @@ std::shared_ptr<Shader> Shader::FromDescription(const FieldJson& desc, const std
         throw std::runtime_error("a shader description is a JSON object");
     static const std::vector<std::string> known{
         "name",  "vertex", "fragment", "vertexSource", "fragmentSource", "common",  "queue",
-        "blend", "zWrite", "zTest",    "cull",         "properties",     "aliases", "comment"};
+        "blend", "zWrite", "zTest",    "cull",         "properties",     "aliases", "comment", "features"};
     for (auto it = d.begin(); it != d.end(); ++it)
         if (std::find(known.begin(), known.end(), it.key()) == known.end())
             throw std::runtime_error("unknown key '" + it.key() + "'");
@@ -255,7 +266,46 @@ std::shared_ptr<Shader> Shader::FromDescription(const FieldJson& desc, const std
             s->DeclareProperty(it.key(), type, std::move(def));
         }
     }
+    if (d.contains("features")) {
+        const auto& features = d["features"];
+        if (!features.is_object())
+            throw std::runtime_error("\"features\" maps property names to defines, e.g. {\"_Glossiness\": \"SPECULAR\"}");
+        for (auto it = features.begin(); it != features.end(); ++it) {
+            const auto& define = it.value();
+            if (!define.is_string() || !IsIdentifier(define.get<std::string>()))
+                throw std::runtime_error("feature of '" + it.key() + "': the define is a name like \"SPECULAR\"");
+            if (!s->FindProperty(it.key()))
+                throw std::runtime_error("feature '" + define.get<std::string>() + "' names '" + it.key() +
+                                         "', which is not among the shader's properties");
+            if (s->features.size() == kMaxFeatures)
+                throw std::runtime_error("a shader has at most " + std::to_string(kMaxFeatures) + " features");
+            s->features.push_back({PropertyToID(it.key()), define.get<std::string>()});
+        }
+    }
     return s;
+}
+
+uint32_t Shader::FeaturesFor(const Material* material, const Texture* mainTexture) const {
+    uint32_t on = 0;
+    for (size_t i = 0; i < features.size(); ++i) {
+        const ShaderProperty* declared = FindProperty(features[i].propertyId);
+        const MaterialValue* value = material ? material->Lookup(features[i].propertyId) : nullptr;
+        if (!value)
+            value = &declared->defaultValue;
+        bool differs;
+        if (declared->type == ShaderPropertyType::Texture) {
+            const auto* set = std::get_if<std::shared_ptr<Texture>>(value);
+            const Texture* drawn = mainTexture && features[i].propertyId == Material::MainTexId()
+                                       ? mainTexture
+                                       : (set ? set->get() : nullptr);
+            differs = drawn && drawn != Texture2D::White().get();
+        } else {
+            differs = !(*value == declared->defaultValue);
+        }
+        if (differs)
+            on |= 1u << i;
+    }
+    return on;
 }
 
 } // namespace ec

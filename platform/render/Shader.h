@@ -18,6 +18,9 @@
 
 namespace ec {
 
+class Material;
+class Texture;
+
 enum class BlendMode { Off = 0, Alpha = 1, Additive = 2, Premultiplied = 3, Multiply = 4 };
 enum class CullMode { Off = 0, Front = 1, Back = 2 };
 
@@ -41,6 +44,15 @@ inline constexpr int Transparent = 3000;
 inline constexpr int Overlay = 4000;
 } // namespace RenderQueue
 
+// A define the shader is compiled with for the materials whose value of a property is not the shader's
+// default (for a texture: when the texture drawn with is one other than white), so that what a default
+// value leaves out costs nothing per pixel: "features": {"_Glossiness": "SPECULAR"}. The code under the
+// define must add nothing at the default value, so both programs draw the same picture there.
+struct ShaderFeature {
+    int propertyId = -1;
+    std::string define;
+};
+
 struct ShaderProperty {
     std::string name;
     int id = -1;
@@ -59,11 +71,17 @@ public:
     CompareFunction zTest = CompareFunction::LessEqual;
     CullMode cull = CullMode::Back;
     std::vector<ShaderProperty> properties;
+    std::vector<ShaderFeature> features; // at most kMaxFeatures
+    static constexpr size_t kMaxFeatures = 16;
 
     const ShaderProperty* FindProperty(int id) const;
     const ShaderProperty* FindProperty(std::string_view propertyName) const;
     // Adds a declared property (or replaces the one of that name).
     void DeclareProperty(std::string propertyName, ShaderPropertyType type, MaterialValue defaultValue);
+
+    // The features on (bit i: features[i]) for drawing the material (null: the declared defaults) with this
+    // main texture (null: the material's own).
+    uint32_t FeaturesFor(const Material* material, const Texture* mainTexture) const;
 
     // The shader of that name (or alias) in the library; null when there is none.
     static std::shared_ptr<Shader> Find(std::string_view name);
