@@ -24,11 +24,16 @@ UiVertex CanvasMesh::Vertex(Vector2 p, Vector2 uv, Color c) const {
 
 void CanvasMesh::AddQuad(const std::shared_ptr<Texture>& texture, const std::array<Vector2, 4>& c,
                          const Rect& uv, Color color) {
+    AddQuad(texture, c, uv, {color, color, color, color});
+}
+
+void CanvasMesh::AddQuad(const std::shared_ptr<Texture>& texture, const std::array<Vector2, 4>& c,
+                         const Rect& uv, const std::array<Color, 4>& colors) {
     state.texture = texture;
-    std::array<UiVertex, 4> v{Vertex(c[0], {uv.x, uv.y}, color),
-                              Vertex(c[1], {uv.x, uv.y + uv.height}, color),
-                              Vertex(c[2], {uv.x + uv.width, uv.y + uv.height}, color),
-                              Vertex(c[3], {uv.x + uv.width, uv.y}, color)};
+    std::array<UiVertex, 4> v{Vertex(c[0], {uv.x, uv.y}, colors[0]),
+                              Vertex(c[1], {uv.x, uv.y + uv.height}, colors[1]),
+                              Vertex(c[2], {uv.x + uv.width, uv.y + uv.height}, colors[2]),
+                              Vertex(c[3], {uv.x + uv.width, uv.y}, colors[3])};
     list.AddQuad(state, v);
 }
 

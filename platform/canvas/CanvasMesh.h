@@ -35,6 +35,9 @@ public:
     // corners: bottom-left, top-left, top-right, bottom-right; uv (x, y, width, height), bottom-left origin.
     void AddQuad(const std::shared_ptr<Texture>& texture, const std::array<Vector2, 4>& corners,
                  const Rect& uv, Color color);
+    // A quad with a colour per corner (in the order of corners).
+    void AddQuad(const std::shared_ptr<Texture>& texture, const std::array<Vector2, 4>& corners,
+                 const Rect& uv, const std::array<Color, 4>& colors);
     // A quad whose corners land on whole pixels when the canvas is drawn unscaled (text glyphs).
     void AddPixelQuad(const std::shared_ptr<Texture>& texture, const std::array<Vector2, 4>& corners,
                       const Rect& uv, Color color);

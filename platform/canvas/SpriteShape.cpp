@@ -376,6 +376,18 @@ bool SpriteShape::IsSmooth() const {
     });
 }
 
+std::optional<std::array<Color, 4>> SpriteShape::LinearFill() const {
+    if (layers.size() != 1 || !IsSmooth())
+        return std::nullopt;
+    const Color* c = layers[0].corners;
+    // Bilinear between the corners is linear (what a quad's two triangles interpolate) when the corners
+    // have no twist: bottom-left + top-right = bottom-right + top-left.
+    const Vector4 twist = c[0].ToVec4() + c[2].ToVec4() - c[1].ToVec4() - c[3].ToVec4();
+    if (glm::any(glm::greaterThan(glm::abs(twist), Vector4(0.5f / 255.0f))))
+        return std::nullopt;
+    return std::array<Color, 4>{c[0], c[1], c[2], c[3]};
+}
+
 std::vector<Color32> SpriteShape::Rasterize(float scale, int& width, int& height) const {
     Vector2Int pixels = PixelSize(scale);
     width = pixels.x;

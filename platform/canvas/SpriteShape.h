@@ -27,6 +27,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,10 @@ struct SpriteShape {
     // without outline or shadow, so its pixels are a gradient that a linear filter stretches without
     // loss, and more pixels than the nominal size add nothing.
     bool IsSmooth() const;
+    // The fill's corner colours (bottom-left, bottom-right, top-right, top-left) when the image is one
+    // rectangle whose colour varies linearly over it: a quad with these vertex colours draws the same
+    // picture without a texture.
+    std::optional<std::array<Color, 4>> LinearFill() const;
 };
 
 } // namespace ec
