@@ -127,10 +127,13 @@ void Image::Simple(CanvasMesh& mesh, const Rect& r) {
     if (auto* shape = dynamic_cast<ShapeSprite*>(s))
         if (std::optional<std::array<Color, 4>> fill = shape->Shape().LinearFill()) {
             const Color tint = DrawColor();
-            auto times = [&](const Color& c) { return Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a); };
+            auto times = [&](const Color& c) {
+                return Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a);
+            };
             // Corner order of the quad: bottom-left, top-left, top-right, bottom-right.
             const std::array<Color, 4>& f = *fill;
-            mesh.AddQuad(nullptr, Corners(r), {0, 0, 1, 1}, {times(f[0]), times(f[3]), times(f[2]), times(f[1])});
+            mesh.AddQuad(nullptr, Corners(r), {0, 0, 1, 1},
+                         {times(f[0]), times(f[3]), times(f[2]), times(f[1])});
             return;
         }
     Source src = SourceOf(s, wanted);

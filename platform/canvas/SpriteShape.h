@@ -25,10 +25,10 @@
 #include "Color32.h"
 #include "Math.h"
 
-#include <nlohmann/json_fwd.hpp>
-#include <stdexcept>
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

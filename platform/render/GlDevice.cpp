@@ -837,7 +837,8 @@ bool GlDevice::UseMaterial(const Material* material, const Texture* mainTexture,
     if (!shader)
         shader = forUi ? &uiShader : &fallbackShader;
     const Shader& chosen = **shader;
-    GlProgram* p = &ProgramFor(*shader, chosen.features.empty() ? 0 : chosen.FeaturesFor(material, mainTexture));
+    GlProgram* p =
+        &ProgramFor(*shader, chosen.features.empty() ? 0 : chosen.FeaturesFor(material, mainTexture));
     if (!p->ok) {
         shader = &fallbackShader;
         p = &ProgramFor(fallbackShader, 0);

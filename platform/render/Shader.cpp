@@ -20,7 +20,9 @@ namespace ec {
 namespace {
 // A name the GLSL preprocessor takes as a macro: a letter or underscore, then letters, digits, underscores.
 bool IsIdentifier(std::string_view name) {
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    auto letter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
     if (name.empty() || !letter(name[0]))
         return false;
     return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
@@ -184,8 +186,8 @@ std::shared_ptr<Shader> Shader::FromDescription(const FieldJson& desc, const std
     if (!d.is_object())
         throw std::runtime_error("a shader description is a JSON object");
     static const std::vector<std::string> known{
-        "name",  "vertex", "fragment", "vertexSource", "fragmentSource", "common",  "queue",
-        "blend", "zWrite", "zTest",    "cull",         "properties",     "aliases", "comment", "features"};
+        "name",   "vertex", "fragment", "vertexSource", "fragmentSource", "common",  "queue",   "blend",
+        "zWrite", "zTest",  "cull",     "properties",   "aliases",        "comment", "features"};
     for (auto it = d.begin(); it != d.end(); ++it)
         if (std::find(known.begin(), known.end(), it.key()) == known.end())
             throw std::runtime_error("unknown key '" + it.key() + "'");
@@ -269,16 +271,19 @@ std::shared_ptr<Shader> Shader::FromDescription(const FieldJson& desc, const std
     if (d.contains("features")) {
         const auto& features = d["features"];
         if (!features.is_object())
-            throw std::runtime_error("\"features\" maps property names to defines, e.g. {\"_Glossiness\": \"SPECULAR\"}");
+            throw std::runtime_error(
+                "\"features\" maps property names to defines, e.g. {\"_Glossiness\": \"SPECULAR\"}");
         for (auto it = features.begin(); it != features.end(); ++it) {
             const auto& define = it.value();
             if (!define.is_string() || !IsIdentifier(define.get<std::string>()))
-                throw std::runtime_error("feature of '" + it.key() + "': the define is a name like \"SPECULAR\"");
+                throw std::runtime_error("feature of '" + it.key() +
+                                         "': the define is a name like \"SPECULAR\"");
             if (!s->FindProperty(it.key()))
                 throw std::runtime_error("feature '" + define.get<std::string>() + "' names '" + it.key() +
                                          "', which is not among the shader's properties");
             if (s->features.size() == kMaxFeatures)
-                throw std::runtime_error("a shader has at most " + std::to_string(kMaxFeatures) + " features");
+                throw std::runtime_error("a shader has at most " + std::to_string(kMaxFeatures) +
+                                         " features");
             s->features.push_back({PropertyToID(it.key()), define.get<std::string>()});
         }
     }

@@ -69,6 +69,59 @@ TEST_F(BatchTest, SpritesMadeFromTexturesAndRawImagesDrawTheirTexture) {
     EXPECT_EQ(l.Vertices()[4].uv, Vector2(0, 0.5f)) << "the raw image's uv rectangle";
 }
 
+TEST_F(BatchTest, LinearFillsDrawAsVertexColouredQuadsThatMatchTheirRaster) {
+    struct Case {
+        const char* description;
+        bool vertexColoured;
+    } cases[] = {
+        {R"({"size": [32, 64], "shape": "rect", "gradient": {"top": "#0B142278", "bottom": "#0B1422C0"}})",
+         true},
+        {R"({"size": [32, 64], "gradient": {"left": "#FF000080", "right": "#0000FF"}})", true},
+        {R"({"size": [32, 64], "fill": "#33AA55"})", true},
+        // Four corners with a twist are bilinear, which a quad's two triangles cannot draw.
+        {R"({"size": [32, 64], "gradient": {"bottomLeft": "#FF0000", "bottomRight": "#000000",
+             "topRight": "#FF0000", "topLeft": "#000000"}})",
+         false},
+        {R"({"size": [32, 64], "layers": [{"fill": "#FF0000"}, {"fill": "#00FF0080"}]})", false},
+        {R"({"size": [32, 64], "shape": "roundedRect", "radius": 4})", false},
+        {R"({"size": [32, 64], "shape": "rect", "outline": {"width": 2}})", false},
+    };
+    const Color tint{1, 0.5f, 1, 0.5f};
+    Image* previous = nullptr;
+    for (const Case& c : cases) {
+        list.Clear();
+        if (previous)
+            previous->gameObject().SetActive(false);
+        auto sprite = std::static_pointer_cast<ShapeSprite>(Shape(c.description));
+        Image& img = ImageElement("Shade", canvas, {0, 0}, {320, 640});
+        img.sprite = sprite;
+        img.color = tint;
+        previous = &img;
+        const UiDrawList& l = Build();
+        ASSERT_EQ(l.Vertices().size(), 4u) << c.description;
+        EXPECT_EQ(l.Commands()[0].state.texture == nullptr, c.vertexColoured) << c.description;
+        if (!c.vertexColoured)
+            continue;
+        // Interpolated between the corners (quad order: bottom-left, top-left, top-right, bottom-right), the
+        // vertex colours give the tinted raster at the centres of its corner pixels.
+        int w = 0, h = 0;
+        std::vector<Color32> px = sprite->Shape().Rasterize(1, w, h);
+        auto corner = [&](size_t k) {
+            return Vector4(l.Vertices()[k].color.r, l.Vertices()[k].color.g, l.Vertices()[k].color.b,
+                           l.Vertices()[k].color.a);
+        };
+        for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) {
+            const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+            const Vector4 quad =
+                glm::mix(glm::mix(corner(0), corner(3), u), glm::mix(corner(1), corner(2), u), v);
+            const Color32 r = px[static_cast<size_t>(y * w + x)];
+            const Vector4 raster(r.r * tint.r, r.g * tint.g, r.b * tint.b, r.a * tint.a);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(quad[k], raster[k], 2) << c.description << " pixel " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(BatchTest, HiddenSubtreesDrawNothingAndGroupsFade) {
     ImageElement("Inactive", canvas, {0, 0}, {10, 10}).gameObject().SetActive(false);
     ImageElement("Disabled", canvas, {0, 0}, {10, 10}).SetEnabled(false);

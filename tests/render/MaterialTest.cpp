@@ -48,6 +48,50 @@ TEST_F(MaterialTest, AShaderDescriptionNestedTooDeepIsRefusedNamingIt) {
     }
 }
 
+TEST_F(MaterialTest, FeaturesAreOnForValuesOtherThanTheDefaultAndBadOnesAreRefused) {
+    auto lit = Shader::Find("Edgecart/Lit");
+    ASSERT_EQ(lit->features.size(), 3u);
+    auto bit = [&](const char* define) {
+        for (size_t i = 0; i < lit->features.size(); ++i)
+            if (lit->features[i].define == define)
+                return 1u << i;
+        return 0u;
+    };
+    Material m(lit);
+    EXPECT_EQ(lit->FeaturesFor(&m, nullptr), 0u) << "the defaults turn nothing on";
+    EXPECT_EQ(lit->FeaturesFor(nullptr, nullptr), 0u);
+    m.SetFloat("_Glossiness", 0.4f);
+    EXPECT_EQ(lit->FeaturesFor(&m, nullptr), bit("SPECULAR"));
+    m.SetFloat("_Glossiness", 0);
+    m.SetTexture("_MainTex", Texture2D::White());
+    EXPECT_EQ(lit->FeaturesFor(&m, nullptr), 0u) << "white, set or not, samples as no texture";
+    auto tex = std::make_shared<Texture2D>(4, 4);
+    m.SetTexture("_MainTex", tex);
+    m.SetFloat("_RimStrength", 0.3f);
+    EXPECT_EQ(lit->FeaturesFor(&m, nullptr), bit("TEXTURED") | bit("RIM"));
+    EXPECT_EQ(lit->FeaturesFor(&m, Texture2D::White().get()), bit("RIM")) << "the texture drawn with wins";
+    EXPECT_EQ(Shader::Find("UI/Default")->FeaturesFor(nullptr, tex.get()), 1u);
+
+    const std::string base = R"("name": "F", "vertexSource": "", "fragmentSource": "",
+        "properties": {"_Gloss": {"type": "Float"}}, )";
+    const std::pair<const char*, const char*> bad[] = {
+        {R"("features": ["GLOSS"])", "\"features\" maps property names to defines"},
+        {R"("features": {"_Gloss": "2GLOSS"})",
+         "feature of '_Gloss': the define is a name like \"SPECULAR\""},
+        {R"("features": {"_Gloss": 1})", "feature of '_Gloss': the define is a name like \"SPECULAR\""},
+        {R"("features": {"_Shine": "SHINE"})",
+         "feature 'SHINE' names '_Shine', which is not among the shader's properties"},
+    };
+    for (auto [features, message] : bad) {
+        try {
+            Shader::FromDescription(nlohmann::json::parse("{" + base + features + "}"), "");
+            ADD_FAILURE() << features << " was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(MaterialTest, PropertiesReadBackTheirTypeAndFallBackToTheShaderDefaults) {
     Material m("Edgecart/Lit");
     EXPECT_EQ(m.GetColor("_Color"), Color::White()) << "declared default";

@@ -99,6 +99,43 @@ TEST_F(ScreenshotTest, CubesSharingAMaterialAreOneInstancedDraw) {
     }
 }
 
+TEST_F(ScreenshotTest, MaterialsOfOneShaderWithDifferentFeaturesDrawInOneFrame) {
+    AddCamera({0, 0, -6}, Color::Black());
+    GameObject& sun = Create("Sun");
+    sun.transform().SetRotation(Quat::Euler(20, 0, 0));
+    sun.AddComponent<Light>();
+    auto red = std::make_shared<Texture2D>(2, 2);
+    red->SetPixels32(std::vector<Color32>(4, Color32(255, 0, 0, 255)));
+    red->Apply();
+    auto textured = std::make_shared<Material>("Edgecart/Lit");
+    textured->SetTexture("_MainTex", red);
+    auto glossy = std::make_shared<Material>("Edgecart/Lit");
+    glossy->SetColor("_Color", {0, 0, 1, 1});
+    glossy->SetFloat("_Glossiness", 0.5f);
+    glossy->SetFloat("_RimStrength", 0.5f);
+    auto plain = std::make_shared<Material>("Edgecart/Lit");
+    plain->SetColor("_Color", {0, 0, 1, 1});
+    const std::pair<float, std::shared_ptr<Material>> cubes[] = {
+        {-1.5f, textured}, {0, glossy}, {1.5f, plain}};
+    for (const auto& [x, material] : cubes) {
+        GameObject& c = CreatePrimitive(PrimitiveType::Cube);
+        c.transform().SetPosition({x, 0, 0});
+        c.GetComponent<MeshRenderer>()->sharedMaterial = material;
+    }
+    RunFrames(1);
+    auto at = [](float x) {
+        Vector3 p = Camera::main()->WorldToScreenPoint({x, 0, -0.5f});
+        return Vector2Int(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    Color32 t = Pixel(at(-1.5f).x, at(-1.5f).y), g = Pixel(at(0).x, at(0).y),
+            p = Pixel(at(1.5f).x, at(1.5f).y);
+    EXPECT_GT(t.r, 100) << "the texture is sampled " << Show(t);
+    EXPECT_LT(t.b, 40) << Show(t);
+    EXPECT_GT(p.b, 100) << Show(p);
+    EXPECT_GT(g.r + g.g, p.r + p.g + 20) << "the highlight and rim add light " << Show(g) << " " << Show(p);
+    EXPECT_EQ(renderer->Stats().drawCalls, 3);
+}
+
 // Turns the image into its negative through a shader made in code.
 class InvertFeature : public RenderFeature {
 public:
