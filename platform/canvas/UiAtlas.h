@@ -19,10 +19,13 @@ namespace ec {
 
 class UiAtlas {
 public:
-    static constexpr int kPageSize = 2048;
+    // A page costs its size twice (the CPU pixels and the driver's copy): 4 MiB each at 1024. The race's
+    // shapes and glyphs at 720x1280 about fill one such page; larger windows start more.
+    static constexpr int kPageSize = 1024;
     static constexpr int kPadding = 2;
-    // Larger images do not go into the atlas (callers give them a texture of their own).
-    static constexpr int kMaxImage = 512;
+    // Larger images do not go into the atlas (callers give them a texture of their own). At most half a
+    // page, so that a page holds more than a few of the largest.
+    static constexpr int kMaxImage = kPageSize / 2;
 
     struct Entry {
         std::shared_ptr<Texture2D> page;
