@@ -82,7 +82,13 @@ ShapeDesc DefaultDesc(ShapeKind kind) {
 // ---- construction -------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Scene& s) : scene(s) {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms: 4.4 MiB written
+    // through (and about 3 ms) for every world, where a whole race peaks at a few dozen pairs. A pool that
+    // runs out goes on with the heap, so a busier scene still works.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

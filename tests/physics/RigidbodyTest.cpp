@@ -138,6 +138,20 @@ TEST_F(RigidbodyTest, BodyRestingOnTheGroundSleepsAndWakesWhenPushed) {
     EXPECT_GT(crate.transform().Position().z, 1.0f);
 }
 
+TEST_F(RigidbodyTest, MoreCratesThanTheWorldPoolsContactsForAllRestOnTheGround) {
+    Box("Ground", {0, -0.5f, 0}, {60, 1, 60});
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 400; ++i) {
+        GameObject& crate =
+            Box("Crate" + std::to_string(i), {1.5f * (i % 20) - 15, 0.6f, 1.5f * (i / 20) - 15}, {1, 1, 1});
+        Body(crate, 1);
+        crates.push_back(&crate);
+    }
+    RunSeconds(1);
+    for (GameObject* crate : crates)
+        EXPECT_NEAR(crate->transform().Position().y, 0.5f, 0.05f) << crate->name;
+}
+
 // A small scene with contacts, a joint chain and a trigger: every pose after three seconds.
 std::vector<float> RunPile(Engine& engine) {
     engine.NewScene("Pile");
