@@ -20,19 +20,26 @@ void UiAtlas::NewPage() {
 
 bool UiAtlas::Place(size_t page, int w, int h, int& x, int& y) {
     PageState& st = states[page];
-    // The lowest shelf that is tall enough (and not much taller) with room left.
-    Shelf* best = nullptr;
-    for (auto& s : st.shelves)
-        if (s.height >= h && s.height <= h + h / 2 + 4 && s.x + w <= kPageSize &&
-            (!best || s.height < best->height))
-            best = &s;
-    if (!best) {
-        if (st.nextY + h > kPageSize)
-            return false;
+    // The lowest shelf with room left that is tall enough and at most `tallest`.
+    auto lowest = [&](int tallest) {
+        Shelf* best = nullptr;
+        for (auto& s : st.shelves)
+            if (s.height >= h && s.height <= tallest && s.x + w <= kPageSize &&
+                (!best || s.height < best->height))
+                best = &s;
+        return best;
+    };
+    Shelf* best = lowest(h + h / 2 + 4);
+    if (!best && st.nextY + h <= kPageSize) {
         st.shelves.push_back({st.nextY, h, 0});
         st.nextY += h;
         best = &st.shelves.back();
     }
+    // No room for a new shelf: the rest of any shelf that is tall enough, before a whole new page.
+    if (!best)
+        best = lowest(kPageSize);
+    if (!best)
+        return false;
     x = best->x;
     y = best->y;
     best->x += w;

@@ -84,6 +84,24 @@ TEST(UiAtlasTest, AFullPageStartsANewOneAndLaterSmallImagesStillFillTheFirst) {
     EXPECT_EQ(small->page, atlas.Pages()[0]) << "the first page still has room for small images";
 }
 
+TEST(UiAtlasTest, APageWhoseRowsAreAllTakenStillFitsSmallImagesBesideTallOnes) {
+    UiAtlas atlas;
+    const int pad = 2 * UiAtlas::kPadding, big = UiAtlas::kMaxImage;
+    // Three narrow images in rows of their own that take the page's whole height: each row is too tall
+    // for the next image to join it, and far too tall for a small one.
+    const int below = UiAtlas::kPageSize - (big + pad);
+    const int heights[] = {big, below - below / 3 - pad, below / 3 - pad};
+    ASSERT_LE(heights[1], big);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(atlas.Add(100, heights[i], Pattern(100, heights[i], static_cast<uint8_t>(i))));
+    for (uint8_t tag = 3; tag < 40; ++tag) {
+        auto small = atlas.Add(20, 20, Pattern(20, 20, tag));
+        ASSERT_TRUE(small);
+        EXPECT_EQ(atlas.Pages().size(), 1u) << "image " << int{tag} << " started a page";
+        EXPECT_EQ(PageAt(*small, 19, 19), Expected(19, 19, tag));
+    }
+}
+
 TEST(UiAtlasTest, EmptyOversizedAndShortImagesAreRefused) {
     UiAtlas atlas;
     const int too = UiAtlas::kMaxImage + 1;
