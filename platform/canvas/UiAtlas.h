@@ -23,8 +23,8 @@ public:
     // shapes and glyphs at 720x1280 about fill one such page; larger windows start more.
     static constexpr int kPageSize = 1024;
     static constexpr int kPadding = 2;
-    // Larger images do not go into the atlas (callers give them a texture of their own). At most half a
-    // page, so that a page holds more than a few of the largest.
+    // Larger images do not go into the atlas (callers give them a texture of their own). Half a page, so
+    // that the largest leave room beside them.
     static constexpr int kMaxImage = kPageSize / 2;
 
     struct Entry {
