@@ -308,8 +308,10 @@ int RunGame(const Options& o) {
                 values.SetInt(Sound::kMutedKey, audio->Muted() ? 1 : 0);
             }
         }
-        figures.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
-                         renderer->Stats().drawCalls); // the interface's draws are among them
+        // Only for the summary: kept for every frame, the times would grow all through a long session.
+        if (o.summary)
+            figures.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
+                             renderer->Stats().drawCalls); // the interface's draws are among them
         // After the last frame of the run nothing waits for the next one.
         if (paced && !limitReached()) {
             auto spent = Clock::now() - now;
