@@ -338,7 +338,7 @@ GlProgram& GlDevice::ProgramFor(const std::shared_ptr<Shader>& shaderRef, uint32
     p.shader = shaderRef;
     currentProgram = nullptr;
     std::string defines;
-    for (size_t i = 0; i < shader.features.size(); ++i)
+    for (size_t i = 0; i < std::min(shader.features.size(), Shader::kMaxFeatures); ++i)
         if (features >> i & 1u)
             defines += "#define " + shader.features[i].define + "\n";
     std::string log;

@@ -292,8 +292,10 @@ std::shared_ptr<Shader> Shader::FromDescription(const FieldJson& desc, const std
 
 uint32_t Shader::FeaturesFor(const Material* material, const Texture* mainTexture) const {
     uint32_t on = 0;
-    for (size_t i = 0; i < features.size(); ++i) {
+    for (size_t i = 0; i < std::min(features.size(), kMaxFeatures); ++i) {
         const ShaderProperty* declared = FindProperty(features[i].propertyId);
+        if (!declared) // a shader made in code may name a property it does not declare: the feature stays off
+            continue;
         const MaterialValue* value = material ? material->Lookup(features[i].propertyId) : nullptr;
         if (!value)
             value = &declared->defaultValue;

@@ -71,7 +71,7 @@ public:
     CompareFunction zTest = CompareFunction::LessEqual;
     CullMode cull = CullMode::Back;
     std::vector<ShaderProperty> properties;
-    std::vector<ShaderFeature> features; // at most kMaxFeatures
+    std::vector<ShaderFeature> features; // those past kMaxFeatures stay off
     static constexpr size_t kMaxFeatures = 16;
 
     const ShaderProperty* FindProperty(int id) const;
