@@ -68,7 +68,7 @@ TEST(UiAtlasTest, AFullPageStartsANewOneAndLaterSmallImagesStillFillTheFirst) {
     const int big = UiAtlas::kMaxImage;
     auto first = atlas.Add(big, big, Pattern(big, big, 1));
     ASSERT_TRUE(first);
-    // The largest images take more than half a page with their border, so a second one needs a new page.
+    // Images as large as the atlas takes, until one of them starts a second page.
     std::optional<UiAtlas::Entry> second;
     while (atlas.Pages().size() < 2) {
         second = atlas.Add(big, big, Pattern(big, big, 2));
