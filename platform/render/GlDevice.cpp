@@ -836,9 +836,7 @@ bool GlDevice::UseMaterial(const Material* material, const Texture* mainTexture,
     const std::shared_ptr<Shader>* shader = material && material->shader() ? &material->shader() : nullptr;
     if (!shader)
         shader = forUi ? &uiShader : &fallbackShader;
-    const Shader& chosen = **shader;
-    GlProgram* p =
-        &ProgramFor(*shader, chosen.features.empty() ? 0 : chosen.FeaturesFor(material, mainTexture));
+    GlProgram* p = &ProgramFor(*shader, (*shader)->FeaturesFor(material, mainTexture));
     if (!p->ok) {
         shader = &fallbackShader;
         p = &ProgramFor(fallbackShader, 0);
