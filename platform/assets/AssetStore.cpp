@@ -64,17 +64,13 @@ public:
     void ApplyFields() {
         for (auto& p : pending) {
             SetCurrent(&p.component->gameObject());
-            nlohmann::json fields = nlohmann::json::object();
-            for (auto it = p.desc->begin(); it != p.desc->end(); ++it)
-                if (it.key() != "component" && it.key() != "enabled")
-                    fields[it.key()] = it.value();
-            if (p.desc->contains("enabled")) {
+            if (auto enabled = p.desc->find("enabled"); enabled != p.desc->end()) {
                 FieldScope scope(*this, "enabled");
-                if (!(*p.desc)["enabled"].is_boolean())
+                if (!enabled->is_boolean())
                     Fail("expected true or false");
-                SetEnabled(*p.component, (*p.desc)["enabled"].get<bool>());
+                SetEnabled(*p.component, enabled->get<bool>());
             }
-            p.component->GetTypeInfo().read(*p.component, FieldJson{fields}, *this);
+            p.component->GetTypeInfo().read(*p.component, FieldJson{*p.desc, true}, *this);
         }
     }
 
@@ -162,7 +158,6 @@ private:
         return currentName;
     }
     std::vector<Pending> pending;
-    std::vector<nlohmann::json> ownedSpecs; // override specs rewritten for the second pass
 
     [[noreturn]] void FailHere(const std::string& what) { Fail(what); }
 
@@ -374,22 +369,15 @@ private:
                     if (!comp)
                         Fail(fmt::format("override of '{}': the object has no component {}", it.key(),
                                          c.key()));
-                    nlohmann::json desc = c.value();
-                    desc["component"] = c.key();
-                    ownedSpecs.push_back(std::move(desc));
-                    pending.push_back({comp, nullptr});
+                    if (c.value().is_null())
+                        continue; // no changes
+                    if (!c.value().is_object())
+                        Fail(fmt::format("override of '{}': the changes of {} must be an object of fields",
+                                         it.key(), c.key()));
+                    pending.push_back({comp, &c.value()});
                 }
             }
         }
-    }
-
-public:
-    // Override specs live in ownedSpecs, which may grow while building; point at them only now.
-    void BindOwnedSpecs() {
-        size_t next = 0;
-        for (auto& p : pending)
-            if (!p.desc)
-                p.desc = &ownedSpecs[next++];
     }
 };
 
@@ -518,7 +506,6 @@ void AssetStore::LoadSceneInto(const nlohmann::json& data, const std::string& fi
             loader.Fail("unknown key of a scene file");
         }
     loader.BuildRoots(data["objects"]);
-    loader.BindOwnedSpecs();
     loader.ApplyFields();
     into.AdoptAll(std::move(loader.roots));
     SceneChecks::Run(into, fileName);
@@ -527,7 +514,6 @@ void AssetStore::LoadSceneInto(const nlohmann::json& data, const std::string& fi
 GameObject& AssetStore::LoadTemplateFrom(const nlohmann::json& data, const std::string& fileName) {
     FileLoader loader(*this, fileName, true);
     loader.BuildSingle(data);
-    loader.BindOwnedSpecs();
     loader.ApplyFields();
     return engine.AddTemplate(std::move(loader.roots.front()));
 }
@@ -535,7 +521,6 @@ GameObject& AssetStore::LoadTemplateFrom(const nlohmann::json& data, const std::
 void AssetStore::LoadTemplateInto(const nlohmann::json& data, const std::string& fileName, Scene& into) {
     FileLoader loader(*this, fileName, true);
     loader.BuildSingle(data);
-    loader.BindOwnedSpecs();
     loader.ApplyFields();
     into.AdoptAll(std::move(loader.roots));
 }

@@ -45,7 +45,12 @@ std::string JsonTypeName(const nlohmann::json& j);
 struct FieldJson {
     // Implicit, so that a reader declared with FieldJson is called with the JSON value itself.
     FieldJson(const nlohmann::json& json) : value(json) {}
+    // A component's entry of a data file, whose "component" and "enabled" keys are not fields: the entry
+    // is read as it is instead of as a copy without them.
+    FieldJson(const nlohmann::json& json, bool isComponentEntry)
+        : value(json), componentEntry(isComponentEntry) {}
     const nlohmann::json& value;
+    bool componentEntry = false;
 };
 
 // Field values are written in the order of the Reflect lists, which ordered_json keeps.
@@ -174,10 +179,17 @@ void FieldIO<T>::Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
         auto r = detail::ReadFloats<4>(j, ctx, "a rectangle [x, y, width, height]");
         out = {r[0], r[1], r[2], r[3]};
     } else if constexpr (std::is_same_v<T, AnimationCurve>) {
-        const nlohmann::json& keys = j.is_object() ? j.value("keys", nlohmann::json::array()) : j;
+        static const nlohmann::json noKeys = nlohmann::json::array();
+        const nlohmann::json* keyList = &j;
+        if (j.is_object()) {
+            auto it = j.find("keys");
+            keyList = it != j.end() ? &*it : &noKeys;
+        }
+        const nlohmann::json& keys = *keyList;
         if (!keys.is_array())
             ctx.Fail("expected a curve {\"keys\": [[time, value, inTangent, outTangent], ...]}");
         std::vector<Keyframe> k;
+        k.reserve(keys.size());
         for (const auto& key : keys) {
             if (!key.is_array() || (key.size() != 2 && key.size() != 4))
                 ctx.Fail("a curve key is [time, value] or [time, value, inTangent, outTangent], got " +
@@ -237,9 +249,16 @@ void FieldIO<T>::Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
 class JsonReadVisitor {
 public:
     JsonReadVisitor(const nlohmann::json& o, LoadContext& c) : obj(o), ctx(c) {}
+    explicit JsonReadVisitor(const FieldJson& fields, LoadContext& c)
+        : obj(fields.value), ctx(c), componentEntry(fields.componentEntry) {
+        if (componentEntry)
+            used = obj.count("component") + obj.count("enabled");
+    }
 
     template <class F>
     void Field(const char* name, F& field) {
+        if (componentEntry && IsEntryKey(name))
+            return;
         auto it = obj.find(name);
         if (it == obj.end())
             return;
@@ -255,6 +274,8 @@ public:
         if (AllUsed())
             return;
         for (auto it = obj.begin(); it != obj.end(); ++it) {
+            if (componentEntry && IsEntryKey(it.key()))
+                continue;
             bool found = false;
             for (const auto& k : known)
                 found = found || k == it.key();
@@ -268,7 +289,10 @@ public:
 private:
     const nlohmann::json& obj;
     LoadContext& ctx;
-    size_t used = 0;
+    bool componentEntry = false;
+    size_t used = 0; // keys taken by a field, and those of a component's entry
+
+    static bool IsEntryKey(std::string_view key) { return key == "component" || key == "enabled"; }
 };
 
 // Collects field names, to name the unknown one in a message.

@@ -288,9 +288,8 @@ TypeInfo TypeInfoBuilder<T>::Build() {
             return std::make_unique<T>();
         };
     info.read = [](Component& c, const FieldJson& fields, LoadContext& ctx) {
-        const nlohmann::json& j = fields.value;
         auto& self = static_cast<T&>(c);
-        JsonReadVisitor v(j, ctx);
+        JsonReadVisitor v(fields, ctx);
         ReflectAll(self, v);
         // The names are only needed to find the key no field took.
         if (!v.AllUsed()) {

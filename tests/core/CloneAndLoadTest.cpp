@@ -156,7 +156,14 @@ TEST_F(CloneAndLoadTest, BrokenScenesNameFileObjectAndField) {
          "broken.json: object 'A': field 'mode': unknown value \"Medium\" of Mode"},
         {R"({"objects": [{"name": "A", "colour": 1}]})",
          "broken.json: object 'A': field 'colour': unknown key of an object"},
+        {R"({"objects": [{"template": "cart.json", "overrides": {"Body": {"components": {"Holder": {"sped": 1}}}}}]})",
+         "broken.json: object 'Cart/Body': field 'sped': unknown field"},
+        {R"({"objects": [{"template": "cart.json", "overrides": {"Body": {"components": {"Holder": 7}}}}]})",
+         "broken.json: object 'Cart/Body': override of 'Body': the changes of Holder must be an object of "
+         "fields"},
     };
+    AssetStore::Get().AddVirtualFile("cart.json", nlohmann::json::parse(R"(
+        {"name": "Cart", "children": [{"name": "Body", "components": [{"component": "Holder"}]}]})"));
     for (const auto& c : cases)
         EXPECT_EQ(LoadError(c.json), c.message) << c.json;
     EXPECT_TRUE(scene().Roots().empty()) << "a refused file adds nothing";
