@@ -318,8 +318,7 @@ private:
         if (desc.contains("template")) {
             if (!desc["template"].is_string())
                 Fail("\"template\" must be a file path");
-            GameObject& t = store.LoadTemplate(desc["template"].get<std::string>());
-            go = CloneTree(t);
+            go = store.NestedCopy(desc["template"].get<std::string>());
         } else {
             go = std::make_unique<GameObject>();
             if (desc.contains("overrides"))
@@ -512,10 +511,15 @@ void AssetStore::LoadSceneInto(const nlohmann::json& data, const std::string& fi
 }
 
 GameObject& AssetStore::LoadTemplateFrom(const nlohmann::json& data, const std::string& fileName) {
+    return engine.AddTemplate(BuildTemplateTree(data, fileName));
+}
+
+std::unique_ptr<GameObject> AssetStore::BuildTemplateTree(const nlohmann::json& data,
+                                                          const std::string& fileName) {
     FileLoader loader(*this, fileName, true);
     loader.BuildSingle(data);
     loader.ApplyFields();
-    return engine.AddTemplate(std::move(loader.roots.front()));
+    return std::move(loader.roots.front());
 }
 
 void AssetStore::LoadTemplateInto(const nlohmann::json& data, const std::string& fileName, Scene& into) {
@@ -535,6 +539,7 @@ std::vector<std::string> AssetStore::TemplateFiles() const {
         files.insert(file);
     for (const auto& [file, id] : deferredTemplates)
         files.insert(file);
+    files.insert(nestedOnce.begin(), nestedOnce.end());
     return {files.begin(), files.end()};
 }
 
@@ -590,17 +595,37 @@ GameObject& AssetStore::LoadTemplate(const std::string& relativePath) {
         return *it->second;
     if (const FileImporterFn* importer = FindImporter(relativePath))
         return Import(relativePath, *importer);
+    GameObject& t = engine.AddTemplate(BuildFromFile(relativePath));
+    templates[relativePath] = &t;
+    return t;
+}
+
+std::unique_ptr<GameObject> AssetStore::BuildFromFile(const std::string& relativePath) {
     for (const auto& f : loading)
         if (f == relativePath)
             throw SceneLoadError(relativePath + ": the template includes itself");
     loading.push_back(relativePath);
     try {
-        GameObject& t = LoadTemplateFrom(ReadJson(relativePath), relativePath);
+        std::unique_ptr<GameObject> tree = BuildTemplateTree(ReadJson(relativePath), relativePath);
         loading.pop_back();
-        templates[relativePath] = &t;
-        return t;
+        return tree;
     } catch (...) {
         loading.pop_back();
+        throw;
+    }
+}
+
+std::unique_ptr<GameObject> AssetStore::NestedCopy(const std::string& relativePath) {
+    if (auto it = templates.find(relativePath); it != templates.end())
+        return CloneTree(*it->second);
+    // Most templates are nested once: that copy is built from the file itself, with nothing kept to clone.
+    // From the second on, the template is kept and cloned, so that reading the file once serves them all.
+    if (FindImporter(relativePath) || !nestedOnce.insert(relativePath).second)
+        return CloneTree(LoadTemplate(relativePath));
+    try {
+        return BuildFromFile(relativePath);
+    } catch (...) {
+        nestedOnce.erase(relativePath);
         throw;
     }
 }

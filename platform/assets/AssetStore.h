@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -122,6 +123,11 @@ private:
     Object* BuildDeferred(const std::string& relativePath);
     // The bytes of a data file on the disk, with the checks of a data path.
     std::string ReadFileText(const std::string& relativePath) const;
+    // A template data file's tree, built and read but kept nowhere; refuses a file that includes itself.
+    std::unique_ptr<GameObject> BuildFromFile(const std::string& relativePath);
+    std::unique_ptr<GameObject> BuildTemplateTree(const nlohmann::json& data, const std::string& fileName);
+    // A copy of a template for a file that nests it ({"template": file}).
+    std::unique_ptr<GameObject> NestedCopy(const std::string& relativePath);
 
     Engine& engine;
     std::string root;
@@ -130,6 +136,7 @@ private:
     std::map<std::string, std::vector<std::pair<std::string, std::shared_ptr<Asset>>>> importedAssets;
     std::map<std::string, GameObject*> templates;
     std::map<std::string, ObjectId> deferredTemplates; // handles of TemplateHandle, by file
+    std::set<std::string> nestedOnce; // template files whose first nested copy was built from the file
     // This store while it lives: a handle may outlast the store (tests, a store installed anew), and then
     // resolves to null.
     std::shared_ptr<AssetStore*> self = std::make_shared<AssetStore*>(this);

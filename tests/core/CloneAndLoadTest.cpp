@@ -136,6 +136,35 @@ TEST_F(CloneAndLoadTest, NestedTemplateWithOverrides) {
     EXPECT_EQ(body.GetComponent<Holder>()->target.Get(), s.Roots()[1].get());
 }
 
+// The first copy of a nested template is built from its file and the later ones are cloned: every copy
+// is its own, with its own overrides and its inner handles on itself, and the template file's tree is
+// that of the file, whatever the copies changed.
+TEST_F(CloneAndLoadTest, ATemplateNestedThriceGivesThreeIndependentCopies) {
+    AssetStore::Get().AddVirtualFile("cart.json", nlohmann::json::parse(R"(
+        {"name": "Cart", "components": [{"component": "Holder", "speed": 1, "target": "Body"}],
+         "children": [{"name": "Body", "components": [{"component": "Holder", "speed": 5}]}]})"));
+    Scene& s = LoadScene(R"({"objects": [
+        {"template": "cart.json", "name": "A", "overrides": {"Body": {"components": {"Holder": {"speed": 6}}}}},
+        {"template": "cart.json", "name": "B", "overrides": {"Body": {"components": {"Holder": {"speed": 7}}}}},
+        {"template": "cart.json", "name": "C"}]})");
+    ASSERT_EQ(s.Roots().size(), 3u);
+    const float bodySpeeds[] = {6, 7, 5};
+    for (size_t i = 0; i < 3; ++i) {
+        GameObject& cart = *s.Roots()[i];
+        GameObject& body = *cart.Children().at(0);
+        EXPECT_EQ(cart.GetComponent<Holder>()->target.Get(), &body) << cart.name;
+        EXPECT_EQ(body.GetComponent<Holder>()->speed, bodySpeeds[i]) << cart.name;
+        EXPECT_EQ(body.GetScene(), &s) << cart.name;
+    }
+    s.Roots()[0]->GetComponent<Holder>()->speed = 2;
+    EXPECT_EQ(s.Roots()[1]->GetComponent<Holder>()->speed, 1);
+    EXPECT_EQ(s.Roots()[2]->GetComponent<Holder>()->speed, 1);
+    GameObject& file = AssetStore::Get().LoadTemplate("cart.json");
+    EXPECT_EQ(file.name, "Cart");
+    EXPECT_EQ(file.Children().at(0)->GetComponent<Holder>()->speed, 5);
+    EXPECT_EQ(AssetStore::Get().TemplateFiles(), std::vector<std::string>{"cart.json"});
+}
+
 TEST_F(CloneAndLoadTest, BrokenScenesNameFileObjectAndField) {
     struct Case {
         const char* json;
