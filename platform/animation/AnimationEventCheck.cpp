@@ -39,13 +39,17 @@ void CheckAnimationEvents(Scene& scene, const SceneChecks::Report& report) {
         [&](GameObject& go) {
             std::set<std::pair<const AnimationClip*, std::string>> seen;
             for (const auto& c : go.Components()) {
-                if (auto* animator = dynamic_cast<const Animator*>(c.get());
-                    animator && animator->controller) {
-                    for (const AnimatorState& state : animator->controller->States())
-                        CheckClip(go, "Animator.controller", state.clip.get(), seen, report);
-                } else if (auto* animation = dynamic_cast<const Animation*>(c.get())) {
-                    CheckClip(go, "Animation.clip", animation->clip.get(), seen, report);
-                    for (const auto& clip : animation->clips)
+                // The type information, not dynamic_cast: this runs for every component of a scene.
+                const TypeInfo& type = c->GetTypeInfo();
+                if (type.IsA(TypeOf<Animator>())) {
+                    const auto& animator = static_cast<const Animator&>(*c);
+                    if (animator.controller)
+                        for (const AnimatorState& state : animator.controller->States())
+                            CheckClip(go, "Animator.controller", state.clip.get(), seen, report);
+                } else if (type.IsA(TypeOf<Animation>())) {
+                    const auto& animation = static_cast<const Animation&>(*c);
+                    CheckClip(go, "Animation.clip", animation.clip.get(), seen, report);
+                    for (const auto& clip : animation.clips)
                         CheckClip(go, "Animation.clips", clip.get(), seen, report);
                 }
             }

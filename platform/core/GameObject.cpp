@@ -116,6 +116,23 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
     return ref;
 }
 
+namespace {
+// Whether the object's Path() is `path`, matched name by name from the object up instead of made.
+bool PathIs(const GameObject& go, std::string_view path) {
+    for (const GameObject* g = &go;;) {
+        if (!path.ends_with(g->name))
+            return false;
+        path.remove_suffix(g->name.size());
+        g = g->Parent();
+        if (!g)
+            return path.empty();
+        if (!path.ends_with('/'))
+            return false;
+        path.remove_suffix(1);
+    }
+}
+} // namespace
+
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     bool isPath = nameOrPath.find('/') != std::string_view::npos;
     for (Scene* s : Engine::Current().LoadedScenes()) {
@@ -124,7 +141,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
             [&](GameObject& go) {
                 if (found || !go.activeInHierarchy)
                     return;
-                if (isPath ? go.Path() == nameOrPath : go.name == nameOrPath)
+                if (isPath ? PathIs(go, nameOrPath) : go.name == nameOrPath)
                     found = &go;
             },
             false);

@@ -165,6 +165,27 @@ TEST_F(CloneAndLoadTest, ATemplateNestedThriceGivesThreeIndependentCopies) {
     EXPECT_EQ(AssetStore::Get().TemplateFiles(), std::vector<std::string>{"cart.json"});
 }
 
+TEST_F(CloneAndLoadTest, FindByPathMatchesWholeNamesFromTheTop) {
+    Scene& s = LoadScene(R"({"objects": [
+        {"name": "A", "children": [{"name": "B", "children": [{"name": "C"}]}]},
+        {"name": "XA", "children": [{"name": "B"}]}]})");
+    GameObject& a = *s.Roots()[0];
+    GameObject& xa = *s.Roots()[1];
+    GameObject& b = *a.Children()[0];
+    const std::pair<const char*, GameObject*> cases[] = {
+        {"A/B", &b},
+        {"XA/B", xa.Children()[0].get()},
+        {"A/B/C", b.Children()[0].get()},
+        {"B/C", nullptr},
+        {"A/C", nullptr},
+        {"/A/B", nullptr},
+        {"A/B/", nullptr},
+        {"XA/B/C", nullptr},
+    };
+    for (const auto& [path, want] : cases)
+        EXPECT_EQ(GameObject::Find(path), want) << path;
+}
+
 TEST_F(CloneAndLoadTest, BrokenScenesNameFileObjectAndField) {
     struct Case {
         const char* json;
