@@ -442,18 +442,17 @@ GameObject& AssetStore::Import(const std::string& relativePath, const FileImport
     return t;
 }
 
-std::string AssetStore::ReadFileText(const std::string& relativePath) const {
+const std::string& AssetStore::ReadFileText(const std::string& relativePath) {
     std::string error;
-    std::optional<std::string> bytes = ReadRegularFile(FullPath(relativePath), error);
-    if (!bytes)
+    if (!ReadRegularFileInto(FullPath(relativePath), fileText, error))
         throw SceneLoadError(relativePath + ": " + error);
-    return std::move(*bytes);
+    return fileText;
 }
 
 std::vector<uint8_t> AssetStore::ReadBytes(const std::string& relativePath) {
     if (auto it = virtualBytes.find(relativePath); it != virtualBytes.end())
         return it->second;
-    std::string bytes = ReadFileText(relativePath);
+    const std::string& bytes = ReadFileText(relativePath);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 

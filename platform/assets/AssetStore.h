@@ -121,8 +121,8 @@ private:
     AssetStore(Engine& e, std::string rootDir) : engine(e), root(std::move(rootDir)) {}
     // The template behind a handle of TemplateHandle, at its first resolution; null when it fails (logged).
     Object* BuildDeferred(const std::string& relativePath);
-    // The bytes of a data file on the disk, with the checks of a data path.
-    std::string ReadFileText(const std::string& relativePath) const;
+    // The bytes of a data file on the disk, with the checks of a data path; valid until the next read.
+    const std::string& ReadFileText(const std::string& relativePath);
     // A template data file's tree, built and read but kept nowhere; refuses a file that includes itself.
     std::unique_ptr<GameObject> BuildFromFile(const std::string& relativePath);
     std::unique_ptr<GameObject> BuildTemplateTree(const nlohmann::json& data, const std::string& fileName);
@@ -142,6 +142,7 @@ private:
     std::shared_ptr<AssetStore*> self = std::make_shared<AssetStore*>(this);
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> assets;
     std::vector<std::string> loading; // files being loaded, to refuse cycles
+    std::string fileText;             // the last file read, its storage kept for the next
 
     static const FileImporterFn* FindImporter(const std::string& relativePath);
     // Imports a file of an importer's kind once: its template and its assets.

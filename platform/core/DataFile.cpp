@@ -23,24 +23,31 @@ struct Descriptor {
 
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string& error,
                                            size_t maxBytes) {
+    std::string bytes;
+    if (!ReadRegularFileInto(path, bytes, error, maxBytes))
+        return std::nullopt;
+    return bytes;
+}
+
+bool ReadRegularFileInto(const std::filesystem::path& path, std::string& bytes, std::string& error,
+                         size_t maxBytes) {
     // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
     Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
         error = fmt::format("cannot open {}: {}", path.string(), std::strerror(errno));
-        return std::nullopt;
+        return false;
     }
     struct stat info {};
     if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         error = fmt::format("{} is not a regular file", path.string());
-        return std::nullopt;
+        return false;
     }
     const auto tooLarge = [&] {
         error = fmt::format("{} is larger than the limit of {} bytes", path.string(), maxBytes);
-        return std::nullopt;
+        return false;
     };
     if (static_cast<uint64_t>(info.st_size) > maxBytes)
         return tooLarge();
-    std::string bytes;
     bytes.resize(static_cast<size_t>(info.st_size));
     size_t got = 0;
     // One byte past the limit tells a file that grew while it was read.
@@ -57,7 +64,7 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, st
             continue;
         if (n < 0) {
             error = fmt::format("cannot read {}: {}", path.string(), std::strerror(errno));
-            return std::nullopt;
+            return false;
         }
         if (n == 0)
             break;
@@ -73,7 +80,7 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, st
             return tooLarge();
     }
     bytes.resize(got);
-    return bytes;
+    return true;
 }
 
 bool StaysInside(const std::filesystem::path& relative) {

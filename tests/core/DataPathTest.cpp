@@ -111,6 +111,20 @@ TEST(ReadRegularFileTest, ReadsTheWholeFileUpToTheLimit) {
     }
     std::string error;
     EXPECT_EQ(ReadRegularFile(folder / "full.json", error, 1u << 20), text);
+
+    // One string read into again and again holds each file's bytes alone, after a longer one or a refusal.
+    std::ofstream(folder / "short.json") << "ab";
+    std::string bytes;
+    const std::pair<fs::path, std::string> turns[] = {{folder / "full.json", text},
+                                                      {folder / "short.json", "ab"},
+                                                      {folder / "empty.json", ""},
+                                                      {folder / "full.json", text},
+                                                      {folder / "short.json", "ab"}};
+    for (const auto& [path, expected] : turns) {
+        ASSERT_TRUE(ReadRegularFileInto(path, bytes, error)) << path << " " << error;
+        EXPECT_EQ(bytes, expected) << path;
+        EXPECT_FALSE(ReadRegularFileInto(folder / "missing.json", bytes, error));
+    }
 }
 
 TEST(StaysInsideTest, OnlyRelativePathsThatNeverClimbAboveTheirStart) {
