@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 namespace ec {
 
@@ -31,6 +33,7 @@ public:
 private:
     const char* p;
     const char* end;
+    std::vector<Json> pendingItems; // the items of the lists being read, innermost last
 
     void SkipSpace() {
         while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
@@ -77,7 +80,7 @@ private:
         if (depth > kMaxJsonDepth)
             return false;
         ++p; // '{'
-        out = Json::object();
+        out = Json(Json::value_t::object);
         auto& members = out.get_ref<Json::object_t&>();
         SkipSpace();
         if (p != end && *p == '}') {
@@ -95,8 +98,9 @@ private:
                 return false;
             ++p;
             SkipSpace();
-            // The later of two equal keys wins, as with nlohmann.
-            Json& slot = members[std::move(key)];
+            // The later of two equal keys wins, as with nlohmann. Keys often come in order: the end is
+            // then the place to insert at, found without a search.
+            Json& slot = members.emplace_hint(members.end(), std::move(key), nullptr)->second;
             if (!Value(slot, depth))
                 return false;
             SkipSpace();
@@ -117,22 +121,29 @@ private:
         if (depth > kMaxJsonDepth)
             return false;
         ++p; // '['
-        out = Json::array();
-        auto& items = out.get_ref<Json::array_t&>();
         SkipSpace();
         if (p != end && *p == ']') {
             ++p;
+            out = Json(Json::value_t::array);
             return true;
         }
+        // The items gather on the reader's stack and move into a list of their exact size: one
+        // allocation for each list instead of one for each time a growing list doubles.
+        const size_t first = pendingItems.size();
         for (;;) {
-            items.emplace_back();
-            if (!Value(items.back(), depth))
+            Json item;
+            if (!Value(item, depth))
                 return false;
+            pendingItems.push_back(std::move(item));
             SkipSpace();
             if (p == end)
                 return false;
             if (*p == ']') {
                 ++p;
+                const auto from = pendingItems.begin() + static_cast<std::ptrdiff_t>(first);
+                out =
+                    Json::array_t(std::make_move_iterator(from), std::make_move_iterator(pendingItems.end()));
+                pendingItems.erase(from, pendingItems.end());
                 return true;
             }
             if (*p != ',')

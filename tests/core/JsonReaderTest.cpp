@@ -50,6 +50,7 @@ TEST(JsonReaderTest, WellFormedTextReadsAsNlohmannReadsIt) {
         "\t\r\n{\"s\": \"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u0041\\u00e9\\u20ac\\ud83d\\ude00\\u0000\"}",
         "[\"caf\xC3\xA9\", \"\xE2\x82\xAC\", \"\xF0\x9F\x98\x80\", \"\xED\x9F\xBF\", \"\xF4\x8F\xBF\xBF\"]",
         "{\"deep\": [[[[[[[[{\"k\": [1, {\"z\": -3.25}]}]]]]]]]]}",
+        "[[1, 2, 3], [], [4, [5, [], 6], 7], {\"a\": [8, 9]}, 10]",
         "\"just a string\"",
         "42",
     };
