@@ -547,7 +547,7 @@ void GlDevice::BindTarget(const RenderTexture& rt) {
     glViewport(0, 0, res->width, res->height);
 }
 
-void GlDevice::EnsureDepth(bool clear) {
+void GlDevice::EnsureDepth() {
     GlTargetRes* res = boundTarget ? TargetRes(*boundTarget, serial) : nullptr;
     if (!res || res->depthBits <= 0 || res->depth)
         return;
@@ -560,9 +560,7 @@ void GlDevice::EnsureDepth(bool clear) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, res->depth, 0);
-    if (!clear)
-        return;
-    // Made for a draw: it starts as a clear would leave it, over the whole target.
+    // It starts as a clear would leave it, over the whole target.
     if (state.scissor)
         glDisable(GL_SCISSOR_TEST);
     Clear(false, {}, true);
@@ -592,8 +590,10 @@ void GlDevice::Clear(bool color, const Color& c, bool depth) {
         glClearColor(c.r, c.g, c.b, c.a);
         bits |= GL_COLOR_BUFFER_BIT;
     }
-    if (depth) {
-        EnsureDepth(false);
+    // A target without a depth buffer yet keeps none: the first draw that tests depth or stencil makes
+    // one, cleared as this clear would leave it, so a frame that draws nothing costs no depth memory.
+    GlTargetRes* res = boundTarget ? TargetRes(*boundTarget, serial) : nullptr;
+    if (depth && res && res->depth) {
         glDepthMask(GL_TRUE);
         state.depthWrite = 1;
         glStencilMask(0xFF);
@@ -654,7 +654,7 @@ void GlDevice::ApplyState(const Shader& shader, Mode mode, const StencilState* s
         (mode == Mode::Scene && shader.zTest != CompareFunction::Always &&
          shader.zTest != CompareFunction::Disabled) ||
         (stencil && stencil->Enabled()))
-        EnsureDepth(true);
+        EnsureDepth();
     int blend = static_cast<int>(shader.blend);
     if (blend != state.blend) {
         switch (shader.blend) {

@@ -164,9 +164,8 @@ private:
     } state;
 
     void CollectGarbage();
-    // Gives the bound target its depth and stencil buffer if it has none yet (cleared unless the caller
-    // clears it).
-    void EnsureDepth(bool clear);
+    // Gives the bound target its depth and stencil buffer, cleared, if it has none yet.
+    void EnsureDepth();
     bool IsTemporary(const RenderTexture& rt) const;
     GlProgram& ProgramFor(const std::shared_ptr<Shader>& shader, uint32_t features);
     GLuint TextureId(const Texture& t);

@@ -324,6 +324,23 @@ TEST_F(ScreenshotTest, AnUnclearedTargetDrawsItsFirstObjectsOverAnEmptyDepth) {
         << Show(Color32::From(copy.GetPixel(16, 16)));
 }
 
+TEST_F(ScreenshotTest, EachFrameDepthTestsAgainstItsOwnClearWhateverFramesBeforeDrew) {
+    AddCamera({0, 0, -5}, Color::Black());
+    RunFrames(1); // nothing drawn: the frame's clear has no depth buffer to clear yet
+    GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
+    cube.transform().SetPosition({0, 0, -3});
+    cube.GetComponent<MeshRenderer>()->sharedMaterial = Unlit({0, 1, 0, 1});
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), {0, 255, 0})) << Show(Pixel(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(Near(Pixel(kWidth / 2 + 30, kHeight / 2), {0, 255, 0})) << "the near cube is large";
+    // Moved far behind where it stood: the depth it left would hide it if the clear were skipped.
+    cube.transform().SetPosition({0, 0, 5});
+    cube.GetComponent<MeshRenderer>()->sharedMaterial = Unlit({1, 0, 0, 1});
+    RunFrames(1);
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), {255, 0, 0})) << Show(Pixel(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(Near(Pixel(kWidth / 2 + 30, kHeight / 2), {0, 0, 0})) << "the far cube is small";
+}
+
 TEST_F(ScreenshotTest, OverlayQuadsDrawWhereTheirPixelsSayAndMasksClipThem) {
     AddCamera({0, 0, -5}, Color::Black());
     UiDrawList list;
