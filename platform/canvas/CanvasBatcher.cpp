@@ -136,6 +136,7 @@ void CanvasBatcher::Build(Canvas& canvas, UiDrawList& list) {
 }
 
 void CanvasBatcher::Collect(UiFrame& frame) {
+    UiAtlas::Shared().DropLostPages();
     auto canvases = Canvas::ActiveRootCanvases();
     auto& lists = Lists();
     while (lists.size() < canvases.size())

@@ -88,9 +88,16 @@ std::optional<UiAtlas::Entry> UiAtlas::Add(int width, int height, std::span<cons
 void UiAtlas::Flush() {
     for (size_t i = 0; i < pages.size(); ++i)
         if (states[i].dirty) {
-            pages[i]->Apply(false);
+            // Nothing reads a page back: once uploaded its pixels live in the driver only, and later
+            // images reach it as blocks.
+            pages[i]->Apply(false, true);
             states[i].dirty = false;
         }
+}
+
+void UiAtlas::DropLostPages() {
+    if (std::any_of(pages.begin(), pages.end(), [](const auto& p) { return p->PixelsLost(); }))
+        Clear();
 }
 
 void UiAtlas::Clear() {

@@ -3,8 +3,9 @@
 // a whole canvas of shapes and text draws from one texture in a few batches. Images are packed in shelves
 // with a border of repeated edge pixels (bilinear sampling at an edge never reads a neighbour). A page
 // that is full starts a new one; nothing is evicted (the set of shapes and glyph sizes is small and
-// bounded by the size buckets of the callers). Pages are CPU textures; Flush() marks changed pages for
-// upload once per frame instead of once per image.
+// bounded by the size buckets of the callers). Flush() marks changed pages for upload once per frame
+// instead of once per image; an uploaded page keeps no CPU pixels (it is not readable), and pages whose GPU
+// copy went with its context are dropped at the next frame, so their images are made again.
 
 #include "Color32.h"
 #include "Math.h"
@@ -19,8 +20,8 @@ namespace ec {
 
 class UiAtlas {
 public:
-    // A page costs its size twice (the CPU pixels and the driver's copy): 4 MiB each at 1024. The race's
-    // shapes and glyphs at 720x1280 about fill one such page; larger windows start more.
+    // A page costs 4 MiB at 1024 (the driver's copy; the CPU pixels only until the first upload). The
+    // race's shapes and glyphs at 720x1280 about fill one such page; larger windows start more.
     static constexpr int kPageSize = 1024;
     static constexpr int kPadding = 2;
     // Larger images do not go into the atlas (callers give them a texture of their own). Half a page, so
@@ -39,6 +40,8 @@ public:
     std::optional<Entry> Add(int width, int height, std::span<const Color32> pixels);
     // Marks the pages changed since the last call for upload.
     void Flush();
+    // Before a frame looks images up: drops every page if one lost its pixels with its GPU context.
+    void DropLostPages();
     const std::vector<std::shared_ptr<Texture2D>>& Pages() const { return pages; }
     // Drops every page (tests; callers must drop their entries too).
     void Clear();

@@ -21,6 +21,7 @@ public:
         if (garbage->alive)
             garbage->textures.push_back(id);
     }
+    bool Alive() const override { return garbage->alive; }
     GLuint id = 0;
     int width = 0, height = 0;
     int filter = -1, wrap = -1;
@@ -484,6 +485,18 @@ GLuint GlDevice::TextureId(const Texture& t) {
         slot.uploadedVersion = tex.ContentVersion();
         const_cast<Texture2D&>(tex).MarkUploaded();
         const_cast<Texture2D&>(tex).ReleaseCpuPixelsAfterUpload();
+    } else if (slot.uploadedVersion != tex.ContentVersion()) {
+        // Pixels kept only here: the blocks written since go into the copy this device holds (a fresh
+        // copy, of a texture released on another device, has nothing to add them to).
+        auto blocks = const_cast<Texture2D&>(tex).TakeStagedBlocks();
+        if (slot.uploadedVersion != 0) {
+            BindTexture(0, res->id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            for (const Texture2D::StagedBlock& b : blocks)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, b.block.x, b.block.y, b.block.width, b.block.height,
+                                GL_RGBA, GL_UNSIGNED_BYTE, b.pixels.data());
+        }
+        slot.uploadedVersion = tex.ContentVersion();
     }
     int filter = static_cast<int>(t.filterMode), wrap = static_cast<int>(t.wrapMode);
     if (res->filter != filter || res->wrap != wrap) {

@@ -12,6 +12,8 @@ namespace ec {
 class GpuResource {
 public:
     virtual ~GpuResource() = default;
+    // False once the backend that made it is gone (with it what it held).
+    virtual bool Alive() const { return true; }
 };
 
 struct GpuSlot {

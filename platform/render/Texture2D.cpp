@@ -48,6 +48,7 @@ void Texture2D::Allocate() {
         std::fill(bytes.begin(), bytes.end(), Color32(255, 255, 255, 0));
     released = false;
     readable = true;
+    staged.clear();
     MarkAllChanged();
 }
 
@@ -144,7 +145,8 @@ void Texture2D::SetPixels(std::span<const Color> colors) {
 }
 
 void Texture2D::SetPixels(int x, int y, int bw, int bh, std::span<const Color> colors) {
-    CheckReadable("SetPixels");
+    if (readable || IsFloat())
+        CheckReadable("SetPixels");
     if (x < 0 || y < 0 || bw < 0 || bh < 0 || x + bw > width || y + bh > height)
         throw TextureError(
             fmt::format("Texture2D '{}': SetPixels block ({}, {}, {}x{}) leaves the {}x{} texture", name, x,
@@ -152,6 +154,14 @@ void Texture2D::SetPixels(int x, int y, int bw, int bh, std::span<const Color> c
     if (colors.size() != static_cast<size_t>(bw) * bh)
         throw TextureError(fmt::format("Texture2D '{}': SetPixels got {} colours for a {}x{} block", name,
                                        colors.size(), bw, bh));
+    if (released) {
+        StagedBlock& b = staged.emplace_back();
+        b.block = {x, y, bw, bh};
+        b.pixels.reserve(colors.size());
+        for (const Color& c : colors)
+            b.pixels.push_back(Color32::From(Normalise(c)));
+        return;
+    }
     MarkChanged(x, y, bw, bh);
     size_t k = 0;
     for (int yy = y; yy < y + bh; ++yy)
@@ -204,7 +214,8 @@ void Texture2D::Fill(const Color& c) {
 }
 
 void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
-    CheckReadable("Apply");
+    if (readable || IsFloat())
+        CheckReadable("Apply");
     Touch();
     if (makeNoLongerReadable) {
         readable = false;

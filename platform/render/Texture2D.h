@@ -2,10 +2,11 @@
 // Texture2D: a texture whose pixels live on the CPU (row 0 is the bottom row, x grows to the right), read
 // and written with Get/SetPixel(s) and sent to the GPU by Apply(). Formats: 8 bits per channel (RGBA32,
 // RGB24 whose alpha always reads 1, Alpha8 whose colour always reads white) and 32-bit floats (RFloat,
-// RGBAFloat). A texture made non-readable by Apply(..., true) drops its CPU pixels; reading them then
-// throws. ReadPixels copies from the active render texture, or from the last drawn frame when none is
-// active. Built-in textures "white", "black", "gray", "clear", "normal" and "particle" (a soft dot) are
-// shared by Builtin(name).
+// RGBAFloat). A texture made non-readable by Apply(..., true) drops its CPU pixels once the GPU has them;
+// reading them then throws, while blocks of an 8-bit texture written with SetPixels still go to the GPU at
+// the next Apply (so an atlas page costs its pixels once, in the driver). ReadPixels copies from the active
+// render texture, or from the last drawn frame when none is active. Built-in textures "white", "black",
+// "gray", "clear", "normal" and "particle" (a soft dot) are shared by Builtin(name).
 
 #include "Color32.h"
 #include "Texture.h"
@@ -15,6 +16,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ec {
@@ -53,6 +55,7 @@ public:
     std::vector<Color> GetPixels() const;
     std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
     void SetPixels(std::span<const Color> colors);
+    // The one write a non-readable 8-bit texture takes.
     void SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
     std::vector<Color32> GetPixels32() const;
     void SetPixels32(std::span<const Color32> colors);
@@ -78,6 +81,8 @@ public:
     std::span<const Color> Floats() const { return floats; }
     bool PixelsReleased() const { return released; }
     void ReleaseCpuPixelsAfterUpload();
+    // Released pixels whose GPU copy went with its context: they are gone for good.
+    bool PixelsLost() const { return released && (!Gpu().resource || !Gpu().resource->Alive()); }
     // The block of pixels written since the backend last took the pixels (MarkUploaded), so a texture
     // that changes in small blocks, such as an atlas page, is sent in part. Empty when nothing changed.
     struct PixelBlock {
@@ -86,6 +91,13 @@ public:
     };
     PixelBlock ChangedBlock() const { return changed; }
     void MarkUploaded() { changed = {}; }
+    // Blocks written after the pixels were released, oldest first, for the backend to send; taking them
+    // empties the list.
+    struct StagedBlock {
+        PixelBlock block;
+        std::vector<Color32> pixels;
+    };
+    std::vector<StagedBlock> TakeStagedBlocks() { return std::exchange(staged, {}); }
 
     static std::shared_ptr<Texture2D> Builtin(std::string_view name);
     static std::shared_ptr<Texture2D> White() { return Builtin("white"); }
@@ -99,6 +111,7 @@ private:
     std::vector<Color32> bytes;
     std::vector<Color> floats;
     PixelBlock changed;
+    std::vector<StagedBlock> staged;
 
     void MarkChanged(int x, int y, int blockWidth, int blockHeight);
     void MarkAllChanged() { changed = {0, 0, width, height}; }

@@ -5,6 +5,7 @@
 #include "Mask.h"
 #include "ShapeSprite.h"
 #include "Text.h"
+#include "UiAtlas.h"
 #include "Window.h"
 
 #include <nlohmann/json.hpp>
@@ -154,6 +155,48 @@ TEST_F(CanvasScreenshotTest, SampleCanvasDrawsInAFewCalls) {
             white += p.r > 220 && p.g > 220 && p.b > 220;
         }
     EXPECT_GT(white, 40);
+}
+
+TEST_F(CanvasScreenshotTest, AtlasImagesDrawAfterTheirPageLeftTheCpuAndWithANewRenderer) {
+    GameObject& camGo = Create("Main Camera");
+    camGo.tag = "MainCamera";
+    camGo.AddComponent<Camera>().backgroundColor = Color::Black();
+    GameObject& canvas = MakeCanvas();
+    UiAtlas::Shared().Clear();
+    // Rounded shapes stay textured (a plain rectangle would be drawn with vertex colours).
+    auto add = [&](const char* name, Vector2 pos, Color color) {
+        GameObject& go = Element(name, canvas, pos, {96, 96});
+        Image& image = go.AddComponent<Image>();
+        image.sprite = ShapeSprite::FromDescription(
+            nlohmann::json::parse(R"({"size": [96, 96], "shape": "roundedRect", "radius": 12})"));
+        image.color = color;
+        return Centre(go);
+    };
+    auto expectColour = [&](Vector2 at, Color32 want, const char* when) {
+        frame = renderer->CaptureLastFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(Near(Pixel(at), want)) << when << ": " << Show(Pixel(at));
+    };
+    Vector2 red = add("Red", {0, 100}, Color(1, 0, 0, 1));
+    RunFrames(1);
+    expectColour(red, {255, 0, 0}, "the first upload");
+    ASSERT_EQ(UiAtlas::Shared().Pages().size(), 1u);
+    EXPECT_TRUE(UiAtlas::Shared().Pages()[0]->PixelsReleased()) << "the page lives in the driver only";
+
+    Vector2 green = add("Green", {0, -100}, Color(0, 1, 0, 1));
+    RunFrames(1);
+    expectColour(green, {0, 255, 0}, "an image added to the uploaded page");
+    expectColour(red, {255, 0, 0}, "the image before it");
+    EXPECT_EQ(UiAtlas::Shared().Pages().size(), 1u);
+
+    // A new renderer has none of the old driver's pages: they are made again.
+    auto r = std::make_unique<GlRenderer>(*window);
+    renderer = r.get();
+    engine->SetRenderer(std::move(r));
+    RunFrames(1);
+    expectColour(red, {255, 0, 0}, "a new renderer");
+    expectColour(green, {0, 255, 0}, "a new renderer");
+    UiAtlas::Shared().Clear();
 }
 
 } // namespace

@@ -62,6 +62,42 @@ TEST(TextureTest, ApplyMovesTheVersionAndNonReadableTexturesRefuseReads) {
     EXPECT_THROW(t.GetPixels32(), TextureError);
 }
 
+TEST(TextureTest, AReleasedTextureTakesBlocksForTheGpuAndStillRefusesReads) {
+    Texture2D t(4, 4, TextureFormat::RGBA32, false);
+    t.name = "page";
+    t.Apply(false, true);
+    t.ReleaseCpuPixelsAfterUpload(); // as the backend does once the GPU has the pixels
+    uint64_t v = t.ContentVersion();
+    t.SetPixels(1, 2, 2, 1, std::vector<Color>{Color(1, 0, 0), Color(0, 1, 0)});
+    t.Apply(false);
+    EXPECT_GT(t.ContentVersion(), v) << "the block waits for the next upload";
+    auto blocks = t.TakeStagedBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].block.x, 1);
+    EXPECT_EQ(blocks[0].block.y, 2);
+    EXPECT_EQ(blocks[0].block.width, 2);
+    EXPECT_EQ(blocks[0].block.height, 1);
+    EXPECT_EQ(blocks[0].pixels, (std::vector<Color32>{{255, 0, 0, 255}, {0, 255, 0, 255}}));
+    EXPECT_TRUE(t.TakeStagedBlocks().empty()) << "taken once";
+    try {
+        t.GetPixel(0, 0);
+        ADD_FAILURE() << "read a released pixel";
+    } catch (const TextureError& e) {
+        EXPECT_NE(std::string(e.what()).find("Texture2D 'page': GetPixel needs a readable texture"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW(t.SetPixel(0, 0, Color::White()), TextureError) << "single pixels need the CPU copy";
+    EXPECT_THROW(t.SetPixels(3, 3, 2, 2, std::vector<Color>(4)), TextureError) << "a block outside";
+    EXPECT_TRUE(t.TakeStagedBlocks().empty());
+    EXPECT_TRUE(t.PixelsLost()) << "no GPU copy holds them here";
+
+    Texture2D f(2, 2, TextureFormat::RGBAFloat, false);
+    f.Apply(false, true);
+    f.ReleaseCpuPixelsAfterUpload();
+    EXPECT_THROW(f.SetPixels(0, 0, 1, 1, std::vector<Color>(1)), TextureError) << "float blocks are not kept";
+}
+
 TEST(TextureTest, TheChangedBlockCoversEveryWriteSinceTheLastUpload) {
     using Block = Texture2D::PixelBlock;
     auto same = [](Block a, Block b) {
