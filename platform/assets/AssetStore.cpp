@@ -26,6 +26,15 @@ std::vector<std::pair<std::string, FileImporterFn>>& Importers() {
     return importers;
 }
 
+// The member `key` of a JSON object, or null (also for a value that is no object): one look-up where
+// contains() and then operator[] make two.
+const nlohmann::json* Member(const nlohmann::json& j, const char* key) {
+    if (!j.is_object())
+        return nullptr;
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
 std::string JoinPath(const std::vector<std::string>& parts) {
     std::string out;
     for (const auto& p : parts) {
@@ -185,31 +194,32 @@ private:
 
     void ReadObjectBasics(const nlohmann::json& desc, GameObject& go) {
         auto vec3 = [&](const char* key, auto setter) {
-            if (!desc.contains(key))
+            const nlohmann::json* value = Member(desc, key);
+            if (!value)
                 return;
             FieldScope scope(*this, key);
             Vector3 v;
-            FieldIO<Vector3>::Read(desc[key], v, *this);
+            FieldIO<Vector3>::Read(*value, v, *this);
             setter(v);
         };
-        if (desc.contains("name")) {
+        if (const nlohmann::json* name = Member(desc, "name")) {
             FieldScope scope(*this, "name");
-            FieldIO<std::string>::Read(desc["name"], go.name, *this);
+            FieldIO<std::string>::Read(*name, go.name, *this);
         }
         SetCurrent(&go);
-        if (desc.contains("active")) {
+        if (const nlohmann::json* active = Member(desc, "active")) {
             FieldScope scope(*this, "active");
             bool a = true;
-            FieldIO<bool>::Read(desc["active"], a, *this);
+            FieldIO<bool>::Read(*active, a, *this);
             go.SetActive(a);
         }
-        if (desc.contains("tag")) {
+        if (const nlohmann::json* tag = Member(desc, "tag")) {
             FieldScope scope(*this, "tag");
-            FieldIO<std::string>::Read(desc["tag"], go.tag, *this);
+            FieldIO<std::string>::Read(*tag, go.tag, *this);
         }
-        if (desc.contains("layer")) {
+        if (const nlohmann::json* layerValue = Member(desc, "layer")) {
             FieldScope scope(*this, "layer");
-            const auto& l = desc["layer"];
+            const auto& l = *layerValue;
             int layer = -1;
             if (l.is_string())
                 layer = LayerMask::NameToLayer(l.get<std::string>());
@@ -220,10 +230,10 @@ private:
             go.SetLayer(layer);
         }
         vec3("position", [&](Vector3 v) { go.transform().SetLocalPosition(v); });
-        if (desc.contains("rotation")) {
+        if (const nlohmann::json* rotation = Member(desc, "rotation")) {
             FieldScope scope(*this, "rotation");
             Quaternion q;
-            FieldIO<Quaternion>::Read(desc["rotation"], q, *this);
+            FieldIO<Quaternion>::Read(*rotation, q, *this);
             go.transform().SetLocalRotation(q);
         }
         vec3("scale", [&](Vector3 v) { go.transform().SetLocalScale(v); });
@@ -241,9 +251,10 @@ private:
         if (!list.is_array())
             Fail("expected a list of components");
         for (const auto& desc : list) {
-            if (!desc.is_object() || !desc.contains("component") || !desc["component"].is_string())
+            const nlohmann::json* component = Member(desc, "component");
+            if (!component || !component->is_string())
                 Fail("each component needs \"component\": \"TypeName\"");
-            std::string typeName = desc["component"].get<std::string>();
+            const std::string& typeName = component->get_ref<const std::string&>();
             if (typeName == "Transform") {
                 pending.push_back({&go.transform(), &desc});
                 continue;
@@ -261,6 +272,7 @@ private:
     // One object being built: made and read, its children built one after another.
     struct Building {
         const nlohmann::json* desc;
+        const nlohmann::json* children; // the list of its children, or null
         std::unique_ptr<GameObject> go;
         size_t nextChild = 0;
     };
@@ -280,16 +292,15 @@ private:
         stack.push_back(Begin(desc, parent));
         for (;;) {
             Building& b = stack.back();
-            const nlohmann::json* children = b.desc->contains("children") ? &(*b.desc)["children"] : nullptr;
-            if (children && b.nextChild < children->size()) {
-                const nlohmann::json& childSpec = (*children)[b.nextChild++];
+            if (b.children && b.nextChild < b.children->size()) {
+                const nlohmann::json& childSpec = (*b.children)[b.nextChild++];
                 GameObject* owner = b.go.get();
                 stack.push_back(Begin(childSpec, owner)); // b is invalid from here on
                 continue;
             }
             SetCurrent(b.go.get());
-            if (b.desc->contains("overrides"))
-                ApplyOverrides((*b.desc)["overrides"], *b.go);
+            if (const nlohmann::json* overrides = Member(*b.desc, "overrides"))
+                ApplyOverrides(*overrides, *b.go);
             std::unique_ptr<GameObject> done = std::move(b.go);
             done->parent = nullptr;
             stack.pop_back();
@@ -304,9 +315,8 @@ private:
     Building Begin(const nlohmann::json& desc, GameObject* parent) {
         currentObject = nullptr;
         currentParent = parent;
-        currentName = desc.is_object() && desc.contains("name") && desc["name"].is_string()
-                          ? desc["name"].get<std::string>()
-                          : std::string("?");
+        const nlohmann::json* name = Member(desc, "name");
+        currentName = name && name->is_string() ? name->get<std::string>() : std::string("?");
         if (!desc.is_object())
             Fail("an object must be a JSON object, got " + desc.dump());
         for (auto it = desc.begin(); it != desc.end(); ++it)
@@ -315,22 +325,23 @@ private:
                 Fail("unknown key of an object");
             }
         std::unique_ptr<GameObject> go;
-        if (desc.contains("template")) {
-            if (!desc["template"].is_string())
+        if (const nlohmann::json* templateFile = Member(desc, "template")) {
+            if (!templateFile->is_string())
                 Fail("\"template\" must be a file path");
-            go = store.NestedCopy(desc["template"].get<std::string>());
+            go = store.NestedCopy(templateFile->get_ref<const std::string&>());
         } else {
             go = std::make_unique<GameObject>();
-            if (desc.contains("overrides"))
+            if (Member(desc, "overrides"))
                 Fail("\"overrides\" only applies to a copy of a template");
         }
         go->parent = parent; // for paths in messages; the real link is made when the object is done
         ReadObjectBasics(desc, *go);
-        if (desc.contains("components"))
-            AddComponents(desc["components"], *go);
-        if (desc.contains("children") && !desc["children"].is_array())
+        if (const nlohmann::json* components = Member(desc, "components"))
+            AddComponents(*components, *go);
+        const nlohmann::json* children = Member(desc, "children");
+        if (children && !children->is_array())
             Fail("\"children\" must be a list");
-        return {&desc, std::move(go)};
+        return {&desc, children, std::move(go)};
     }
 
     static void AttachChild(GameObject& parent, std::unique_ptr<GameObject> child);
@@ -354,10 +365,10 @@ private:
                     Fail("unknown key of an override");
                 }
             ReadObjectBasics(change, target);
-            if (change.contains("addComponents"))
-                AddComponents(change["addComponents"], target);
-            if (change.contains("components")) {
-                const auto& comps = change["components"];
+            if (const nlohmann::json* added = Member(change, "addComponents"))
+                AddComponents(*added, target);
+            if (const nlohmann::json* components = Member(change, "components")) {
+                const auto& comps = *components;
                 if (!comps.is_object())
                     Fail("override \"components\" maps a component type to field values");
                 for (auto c = comps.begin(); c != comps.end(); ++c) {
