@@ -76,7 +76,8 @@ TEST_F(EventsTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
 }
 
 // Calls bound in scene data are checked once the scene has loaded, not only when the control is used:
-// each one whose object or operation is missing is reported with the file, the object and the field.
+// each one whose object or operation is missing is reported with the file, the object and the field,
+// also on a control of a kind met before without calls.
 TEST_F(EventsTest, ALoadedSceneReportsEveryCallThatCannotRun) {
     const std::vector<std::string> expected = {
         "bindings.json: object 'Canvas/Play': field 'Button.onClick': the target 'Shop' of the call to "
@@ -97,6 +98,7 @@ TEST_F(EventsTest, ALoadedSceneReportsEveryCallThatCannotRun) {
         {"name": "Managers", "components": [{"component": "Counter"}]},
         {"name": "Inactive", "active": false, "components": [{"component": "Counter"}]},
         {"name": "Canvas", "components": [{"component": "RectTransform"}, {"component": "Canvas"}], "children": [
+            {"name": "Quiet", "components": [{"component": "RectTransform"}, {"component": "Button"}]},
             {"name": "Play", "components": [{"component": "RectTransform"}, {"component": "Button", "onClick": [
                 {"target": "Managers", "method": "Hit"},
                 {"targetPath": "Managers", "component": "Counter", "method": "Add", "argument": 1},
