@@ -92,7 +92,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const FieldJson& field, L
     float lastTime = 0;
     const auto& curves = List(data, "curves", ctx);
     for (size_t i = 0; i < curves.size(); ++i) {
-        FieldScope item(ctx, "curves[" + std::to_string(i) + "]");
+        FieldScope listScope(ctx, "curves");
+        FieldScope item(ctx, i);
         const auto& entry = curves[i];
         CheckObject(entry, {"path", "component", "property", "keys"}, ctx, "a curve");
         ClipCurve c;
@@ -124,7 +125,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const FieldJson& field, L
 
     const auto& events = List(data, "events", ctx);
     for (size_t i = 0; i < events.size(); ++i) {
-        FieldScope item(ctx, "events[" + std::to_string(i) + "]");
+        FieldScope listScope(ctx, "events");
+        FieldScope item(ctx, i);
         const auto& entry = events[i];
         CheckObject(entry, {"time", "function", "arg"}, ctx, "an event");
         AnimationEvent e;

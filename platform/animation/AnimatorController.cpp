@@ -172,7 +172,8 @@ void ReadTransition(const nlohmann::json& entry, bool anyState, AnimatorControll
     t.to = StateNamed(entry, "to", c, ctx);
     const auto& conditions = List(entry, "conditions", ctx);
     for (size_t i = 0; i < conditions.size(); ++i) {
-        FieldScope item(ctx, "conditions[" + std::to_string(i) + "]");
+        FieldScope listScope(ctx, "conditions");
+        FieldScope item(ctx, i);
         t.conditions.push_back(ReadCondition(conditions[i], c, ctx));
     }
     t.hasExitTime = Read(entry, "exitTime", t.exitTime, ctx);
@@ -206,14 +207,16 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const FieldJson
     auto c = std::make_shared<AnimatorController>();
     const auto& parameters = List(data, "parameters", ctx);
     for (size_t i = 0; i < parameters.size(); ++i) {
-        FieldScope item(ctx, "parameters[" + std::to_string(i) + "]");
+        FieldScope listScope(ctx, "parameters");
+        FieldScope item(ctx, i);
         ReadParameter(parameters[i], *c, ctx);
     }
     const auto& states = List(data, "states", ctx);
     if (states.empty())
         ctx.Fail("a controller needs at least one state in \"states\"");
     for (size_t i = 0; i < states.size(); ++i) {
-        FieldScope item(ctx, "states[" + std::to_string(i) + "]");
+        FieldScope listScope(ctx, "states");
+        FieldScope item(ctx, i);
         const auto& entry = states[i];
         CheckObject(entry, {"name", "clip", "speed", "speedParameter"}, ctx, "a state");
         std::string name;
@@ -240,12 +243,14 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const FieldJson
         c->defaultState = StateNamed(data, "defaultState", *c, ctx);
     const auto& transitions = List(data, "transitions", ctx);
     for (size_t i = 0; i < transitions.size(); ++i) {
-        FieldScope item(ctx, "transitions[" + std::to_string(i) + "]");
+        FieldScope listScope(ctx, "transitions");
+        FieldScope item(ctx, i);
         ReadTransition(transitions[i], false, *c, ctx);
     }
     const auto& anyState = List(data, "anyStateTransitions", ctx);
     for (size_t i = 0; i < anyState.size(); ++i) {
-        FieldScope item(ctx, "anyStateTransitions[" + std::to_string(i) + "]");
+        FieldScope listScope(ctx, "anyStateTransitions");
+        FieldScope item(ctx, i);
         ReadTransition(anyState[i], true, *c, ctx);
     }
     return c;

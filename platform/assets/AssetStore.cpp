@@ -35,15 +35,6 @@ const nlohmann::json* Member(const nlohmann::json& j, const char* key) {
     return it == j.end() ? nullptr : &*it;
 }
 
-std::string JoinPath(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const auto& p : parts) {
-        if (!out.empty() && p.front() != '[')
-            out += '.';
-        out += p;
-    }
-    return out;
-}
 } // namespace
 
 // Builds the objects of one file and reads their fields; one per file being loaded.
@@ -135,7 +126,7 @@ public:
         if (std::string object = CurrentObjectPath(); !object.empty())
             msg += ": object '" + object + "'";
         if (!fieldPath.empty())
-            msg += ": field '" + JoinPath(fieldPath) + "'";
+            msg += ": field '" + FieldPathText() + "'";
         throw SceneLoadError(msg + ": " + what);
     }
 

@@ -235,7 +235,7 @@ void FieldIO<T>::Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            FieldScope scope(ctx, fmt::format("[{}]", i));
+            FieldScope scope(ctx, i);
             FieldIO<typename T::value_type>::Read(j[i], out[i], ctx);
         }
     } else if constexpr (Reflectable<T>) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -20,6 +21,14 @@ class GameObject;
 class SceneLoadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// One step of the field path a message names: a field's name or a list's index. The path is only made
+// into text when a message is made, so entering a field costs no string.
+struct FieldStep {
+    std::string_view name; // text that outlives the step: a literal, a key of the data being read
+    size_t index = 0;
+    bool isIndex = false;
 };
 
 class LoadContext {
@@ -36,22 +45,55 @@ public:
     // Throws SceneLoadError naming file, object and the field path below.
     [[noreturn]] virtual void Fail(const std::string& what) = 0;
 
-    std::vector<std::string> fieldPath;
+    std::vector<FieldStep> fieldPath;
+    // The field path as messages write it: "list[2].count".
+    std::string FieldPathText() const;
 };
 
 // Keeps the field path for error messages while one field is read (or written: WriteContext.h).
 class FieldScope {
 public:
-    FieldScope(std::vector<std::string>& fieldPath, std::string name) : path(fieldPath) {
-        path.push_back(std::move(name));
+    FieldScope(std::vector<std::string>& fieldPath, std::string name) : textPath(&fieldPath) {
+        textPath->push_back(std::move(name));
     }
-    FieldScope(LoadContext& c, std::string name) : FieldScope(c.fieldPath, std::move(name)) {}
-    ~FieldScope() { path.pop_back(); }
+    // A name that outlives the scope: a literal, or a key of the JSON being read.
+    FieldScope(LoadContext& c, const char* name) : steps(&c.fieldPath) { steps->push_back({name}); }
+    FieldScope(LoadContext& c, const std::string& name) : steps(&c.fieldPath) { steps->push_back({name}); }
+    // A name made for the scope, kept by it.
+    FieldScope(LoadContext& c, std::string&& name) : steps(&c.fieldPath), owned(std::move(name)) {
+        steps->push_back({owned});
+    }
+    // The element at `index` of the list being read.
+    FieldScope(LoadContext& c, size_t index) : steps(&c.fieldPath) { steps->push_back({{}, index, true}); }
+    ~FieldScope() {
+        if (textPath)
+            textPath->pop_back();
+        else
+            steps->pop_back();
+    }
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;
 
 private:
-    std::vector<std::string>& path;
+    std::vector<std::string>* textPath = nullptr;
+    std::vector<FieldStep>* steps = nullptr;
+    std::string owned;
 };
+
+inline std::string LoadContext::FieldPathText() const {
+    std::string out;
+    for (const FieldStep& step : fieldPath) {
+        if (step.isIndex) {
+            out += '[';
+            out += std::to_string(step.index);
+            out += ']';
+            continue;
+        }
+        if (!out.empty())
+            out += '.';
+        out += step.name;
+    }
+    return out;
+}
 
 } // namespace ec
