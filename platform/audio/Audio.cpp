@@ -50,8 +50,9 @@ void Audio::Fill(void* self, Uint8* stream, int length) {
 
 bool Audio::Load(AssetStore& store, const std::string& name, const std::string& relativePath) {
     try {
-        std::vector<uint8_t> bytes = store.ReadBytes(relativePath);
-        sounds[name] = std::make_shared<const SoundClip>(SoundClip::Decode(bytes, relativePath));
+        // Decoded now only to report a bad file at launch; the samples wait for the first play.
+        SoundClip::Decode(store.ReadBytes(relativePath), relativePath);
+        sounds[name] = Entry{relativePath, nullptr};
         return true;
     } catch (const std::exception& e) {
         sounds.erase(name);
@@ -60,32 +61,50 @@ bool Audio::Load(AssetStore& store, const std::string& name, const std::string& 
     }
 }
 
-std::shared_ptr<const SoundClip> Audio::Find(const std::string& name) const {
+std::shared_ptr<const SoundClip> Audio::Decoded(const std::string& name) {
     auto it = sounds.find(name);
-    return it == sounds.end() ? nullptr : it->second;
+    if (it == sounds.end())
+        return nullptr;
+    Entry& e = it->second;
+    if (!e.clip) {
+        try {
+            e.clip = std::make_shared<const SoundClip>(
+                SoundClip::Decode(AssetStore::Get().ReadBytes(e.path), e.path));
+        } catch (const std::exception& ex) {
+            Log::Errorf("Audio: sound '{}' is not loaded: {}", name, ex.what());
+            sounds.erase(it);
+            return nullptr;
+        }
+    }
+    return e.clip;
+}
+
+const SoundClip* Audio::Played(const std::string& name) const {
+    auto it = sounds.find(name);
+    return it == sounds.end() ? nullptr : it->second.clip.get();
 }
 
 void Audio::Play(const std::string& name) {
-    mixer.Play(Find(name));
+    mixer.Play(Decoded(name));
 }
 
 void Audio::StartLoop(const std::string& name) {
-    mixer.StartLoop(Find(name));
+    mixer.StartLoop(Decoded(name));
 }
 
 void Audio::StopLoop(const std::string& name) {
-    if (auto clip = Find(name))
-        mixer.StopLoop(clip.get());
+    if (const SoundClip* clip = Played(name))
+        mixer.StopLoop(clip);
 }
 
 void Audio::PlayMusic(const std::string& name) {
-    if (auto clip = Find(name))
+    if (auto clip = Decoded(name))
         mixer.SetMusic(std::move(clip));
 }
 
 bool Audio::IsPlaying(const std::string& name) const {
-    auto clip = Find(name);
-    return clip && mixer.IsPlaying(clip.get());
+    const SoundClip* clip = Played(name);
+    return clip && mixer.IsPlaying(clip);
 }
 
 void Audio::StopMusic() {

@@ -29,7 +29,9 @@ public:
     void SetPaused(bool paused);
 
     // Reads and decodes the WAV file at the data path as sound `name`; false (with an error line naming
-    // the sound and the file) when it cannot.
+    // the sound and the file) when it cannot. Only the path is kept: the samples are decoded again, through
+    // the installed asset store, when the sound is first played, so sounds a run never plays cost no
+    // memory. A file that cannot be read by then is reported in the same words and the sound goes silent.
     bool Load(AssetStore& store, const std::string& name, const std::string& relativePath);
     bool Has(const std::string& name) const { return sounds.contains(name); }
 
@@ -49,12 +51,19 @@ public:
     bool Muted() const { return mixer.Muted(); }
 
 private:
-    std::shared_ptr<const SoundClip> Find(const std::string& name) const;
+    struct Entry {
+        std::string path;
+        std::shared_ptr<const SoundClip> clip; // null until first played
+    };
+    // The sound's samples, decoded on first use; null for an unknown or unreadable sound.
+    std::shared_ptr<const SoundClip> Decoded(const std::string& name);
+    // Its samples only if they were ever played.
+    const SoundClip* Played(const std::string& name) const;
     static void Fill(void* self, Uint8* stream, int length);
 
     // Declared before the device so that it outlives the audio thread that reads it.
     AudioMixer mixer;
-    std::map<std::string, std::shared_ptr<const SoundClip>> sounds;
+    std::map<std::string, Entry> sounds;
     SDL_AudioDeviceID device = 0;
 };
 

@@ -100,6 +100,21 @@ TEST_F(AudioTest, AMissingOrDamagedSoundIsReportedAndTheRestPlaysOn) {
     EXPECT_GT(Peak(), 0.1f) << "the sound that loaded still plays";
 }
 
+TEST_F(AudioTest, ASoundWhoseFileIsGoneByItsFirstPlayIsReportedThenAndStaysSilent) {
+    AssetStore::Get().AddVirtualBytes("audio/late.wav", AssetStore::Get().ReadBytes("audio/push.wav"));
+    Audio audio(false);
+    ASSERT_TRUE(audio.Load(AssetStore::Get(), "late", "audio/late.wav"));
+    ASSERT_TRUE(audio.Load(AssetStore::Get(), "push", "audio/push.wav"));
+    AssetStore::Install(engine, test::AssetsDir()); // a store without the file
+    test::ExpectError("Audio: sound 'late' is not loaded: audio/late.wav");
+    audio.Play("late");
+    EXPECT_FALSE(audio.Has("late"));
+    audio.StartLoop("late"); // reported once
+    audio.StartLoop("push");
+    EXPECT_TRUE(audio.IsPlaying("push")) << "the sound decoded on its first play";
+    EXPECT_FALSE(audio.IsPlaying("late"));
+}
+
 TEST_F(AudioTest, WithoutADeviceEverySoundStillLoadsAndNothingIsWritten) {
     Audio audio(false);
     EXPECT_FALSE(audio.DeviceOpen());
