@@ -230,11 +230,11 @@ private:
         vec3("scale", [&](Vector3 v) { go.transform().SetLocalScale(v); });
     }
 
-    static const std::set<std::string>& ObjectKeys() {
-        static const std::set<std::string> keys = {"name",     "active",   "tag",      "layer",
-                                                   "position", "rotation", "scale",    "components",
-                                                   "children", "template", "overrides"};
-        return keys;
+    static bool IsObjectKey(std::string_view key) {
+        static constexpr std::string_view keys[] = {"name",     "active",   "tag",      "layer",
+                                                    "position", "rotation", "scale",    "components",
+                                                    "children", "template", "overrides"};
+        return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
     }
 
     void AddComponents(const nlohmann::json& list, GameObject& go) {
@@ -311,7 +311,7 @@ private:
         if (!desc.is_object())
             Fail("an object must be a JSON object, got " + desc.dump());
         for (auto it = desc.begin(); it != desc.end(); ++it)
-            if (!ObjectKeys().count(it.key())) {
+            if (!IsObjectKey(it.key())) {
                 FieldScope scope(*this, it.key());
                 Fail("unknown key of an object");
             }

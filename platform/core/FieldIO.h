@@ -257,7 +257,8 @@ public:
 
     template <class F>
     void Field(const char* name, F& field) {
-        if (componentEntry && IsEntryKey(name))
+        // Each key names one field: once all are taken, the fields left have nothing to read.
+        if (AllUsed() || (componentEntry && IsEntryKey(name)))
             return;
         auto it = obj.find(name);
         if (it == obj.end())
