@@ -24,26 +24,25 @@ struct Descriptor {
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string& error,
                                            size_t maxBytes) {
     std::string bytes;
-    if (!ReadRegularFileInto(path, bytes, error, maxBytes))
+    if (!ReadRegularFileInto(path.native(), bytes, error, maxBytes))
         return std::nullopt;
     return bytes;
 }
 
-bool ReadRegularFileInto(const std::filesystem::path& path, std::string& bytes, std::string& error,
-                         size_t maxBytes) {
+bool ReadRegularFileInto(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {
     // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
     Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
-        error = fmt::format("cannot open {}: {}", path.string(), std::strerror(errno));
+        error = fmt::format("cannot open {}: {}", path, std::strerror(errno));
         return false;
     }
     struct stat info {};
     if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = fmt::format("{} is not a regular file", path.string());
+        error = fmt::format("{} is not a regular file", path);
         return false;
     }
     const auto tooLarge = [&] {
-        error = fmt::format("{} is larger than the limit of {} bytes", path.string(), maxBytes);
+        error = fmt::format("{} is larger than the limit of {} bytes", path, maxBytes);
         return false;
     };
     if (static_cast<uint64_t>(info.st_size) > maxBytes)
@@ -63,7 +62,7 @@ bool ReadRegularFileInto(const std::filesystem::path& path, std::string& bytes, 
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            error = fmt::format("cannot read {}: {}", path.string(), std::strerror(errno));
+            error = fmt::format("cannot read {}: {}", path, std::strerror(errno));
             return false;
         }
         if (n == 0)
@@ -83,19 +82,25 @@ bool ReadRegularFileInto(const std::filesystem::path& path, std::string& bytes, 
     return true;
 }
 
-bool StaysInside(const std::filesystem::path& relative) {
-    if (relative.empty() || relative.has_root_path())
+bool StaysInside(std::string_view relative) {
+    // On the text, part by part as std::filesystem would split it: empty parts (from "a//b" or a final
+    // '/') and "." stay where they are.
+    if (relative.empty() || relative.front() == '/')
         return false;
     int depth = 0;
-    for (const auto& part : relative) {
-        if (part == "..")
-            --depth;
-        else if (part != "." && !part.empty())
+    for (;;) {
+        const size_t slash = relative.find('/');
+        const std::string_view part = relative.substr(0, slash);
+        if (part == "..") {
+            if (--depth < 0)
+                return false;
+        } else if (!part.empty() && part != ".") {
             ++depth;
-        if (depth < 0)
-            return false;
+        }
+        if (slash == std::string_view::npos)
+            return true;
+        relative.remove_prefix(slash + 1);
     }
-    return true;
 }
 
 } // namespace ec

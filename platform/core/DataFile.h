@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ec {
 
@@ -20,12 +21,12 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, st
                                            size_t maxBytes = maxDataFileBytes);
 // The same into `bytes`, whose storage is reused: files read one after another through one string cost
 // one buffer instead of one each. False, with `error` set, where the other gives nothing.
-bool ReadRegularFileInto(const std::filesystem::path& path, std::string& bytes, std::string& error,
+bool ReadRegularFileInto(const std::string& path, std::string& bytes, std::string& error,
                          size_t maxBytes = maxDataFileBytes);
 
 // True for a relative path that stays below the folder it is taken from: no root, and no ".." that climbs
 // above the start ("a/../b" stays, "a/../../b" does not). The test is on the text of the path; links inside
 // the folder are the folder owner's choice.
-bool StaysInside(const std::filesystem::path& relative);
+bool StaysInside(std::string_view relative);
 
 } // namespace ec

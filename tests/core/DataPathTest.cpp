@@ -129,10 +129,11 @@ TEST(ReadRegularFileTest, ReadsTheWholeFileUpToTheLimit) {
 
 TEST(StaysInsideTest, OnlyRelativePathsThatNeverClimbAboveTheirStart) {
     const std::pair<const char*, bool> cases[] = {
-        {"a.json", true},       {"a/b/c.json", true},   {"./a.json", true},
-        {"a/../b.json", true},  {"/etc/passwd", false}, {"../a.json", false},
-        {"a/../../b", false},   {"..", false},          {"", false},
-        {"a/./../../b", false},
+        {"a.json", true},       {"a/b/c.json", true},    {"./a.json", true},
+        {"a/../b.json", true},  {"/etc/passwd", false},  {"../a.json", false},
+        {"a/../../b", false},   {"..", false},           {"", false},
+        {"a/./../../b", false}, {"a//b.json", true},     {"a/b/", true},
+        {"a/..", true},         {"a/b/../../..", false}, {"//a", false},
     };
     for (const auto& [path, inside] : cases)
         EXPECT_EQ(StaysInside(path), inside) << path;
