@@ -1,7 +1,8 @@
 #pragma once
 // AssetStore: reads the game's data files under the assets folder: scenes, templates (prefabs, level
 // templates) and assets of the types that registered a loader (materials, clips, controllers, sprites).
-// Each file is read once; templates are kept by the engine as inert trees, assets are shared.
+// Templates are kept by the engine as inert trees, read once, except that the first copy of a template
+// file nested in another ({"template": ...}) is built from the file in place; assets are shared.
 //
 // Scene file:     {"objects": [object, ...]}
 // Template file:  object
