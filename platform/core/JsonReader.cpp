@@ -3,6 +3,7 @@
 #include "HexDigit.h"
 #include "JsonText.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
@@ -13,6 +14,19 @@ namespace ec {
 namespace {
 
 using Json = nlohmann::json;
+
+// What a byte is to the reader, looked up in one step: text a string takes as it is (printable ASCII but
+// '"' and '\\'), and space between tokens; ' ' is both.
+enum : unsigned char { kStringText = 1, kSpace = 2 };
+constexpr auto kCharClass = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c)
+        if (c != '"' && c != '\\')
+            table[c] = kStringText;
+    for (char c : {' ', '\n', '\r', '\t'})
+        table[static_cast<unsigned char>(c)] |= kSpace;
+    return table;
+}();
 
 class Reader {
 public:
@@ -36,7 +50,7 @@ private:
     std::vector<Json> pendingItems; // the items of the lists being read, innermost last
 
     void SkipSpace() {
-        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+        while (p != end && (kCharClass[static_cast<unsigned char>(*p)] & kSpace))
             ++p;
     }
 
@@ -277,8 +291,7 @@ private:
         ++p; // '"'
         for (;;) {
             const char* run = p;
-            while (p != end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20 &&
-                   static_cast<unsigned char>(*p) < 0x80)
+            while (p != end && (kCharClass[static_cast<unsigned char>(*p)] & kStringText))
                 ++p;
             s.append(run, static_cast<size_t>(p - run));
             if (p == end)

@@ -82,6 +82,7 @@ TEST(JsonReaderTest, TextItCannotTakeForCertainIsLeftToNlohmann) {
         "[1] x",
         "\"open",
         "\"tab\there\"",
+        "\"line\nbreak\"",
         "\"\\q\"",
         "\"\\u12\"",
         "\"\\ud800\"",
