@@ -493,7 +493,9 @@ nlohmann::ordered_json AssetStore::ReadJsonInFileOrder(const std::string& relati
 }
 
 void AssetStore::LoadSceneFile(const std::string& relativePath, Scene& into) {
-    LoadSceneInto(ReadJson(relativePath), relativePath, into);
+    nlohmann::json data = ReadJson(relativePath);
+    LoadSceneInto(data, relativePath, into);
+    DiscardJson(std::move(data));
 }
 
 void AssetStore::LoadSceneInto(const nlohmann::json& data, const std::string& fileName, Scene& into) {
@@ -607,7 +609,9 @@ std::unique_ptr<GameObject> AssetStore::BuildFromFile(const std::string& relativ
             throw SceneLoadError(relativePath + ": the template includes itself");
     loading.push_back(relativePath);
     try {
-        std::unique_ptr<GameObject> tree = BuildTemplateTree(ReadJson(relativePath), relativePath);
+        nlohmann::json data = ReadJson(relativePath);
+        std::unique_ptr<GameObject> tree = BuildTemplateTree(data, relativePath);
+        DiscardJson(std::move(data));
         loading.pop_back();
         return tree;
     } catch (...) {
@@ -682,7 +686,9 @@ std::shared_ptr<Asset> AssetStore::LoadAsset(std::type_index type, const std::st
     if (!loader)
         throw SceneLoadError(relativePath + ": no loader for this kind of asset");
     FileLoader ctx(*this, relativePath, true);
-    auto asset = (*loader)(ReadJson(relativePath), ctx);
+    nlohmann::json data = ReadJson(relativePath);
+    auto asset = (*loader)(data, ctx);
+    DiscardJson(std::move(data));
     if (!asset)
         throw SceneLoadError(relativePath + ": the asset was refused by its loader");
     asset->path = relativePath;

@@ -39,6 +39,29 @@ void CheckJsonDepth(std::string_view text, const std::string& what) {
             fmt::format("{}: arrays and objects nested deeper than {} levels", what, kMaxJsonDepth));
 }
 
+namespace {
+void EmptyBottomUp(nlohmann::json& value, int depth) {
+    if (depth > kMaxJsonDepth)
+        return;
+    if (value.is_object()) {
+        auto& members = value.get_ref<nlohmann::json::object_t&>();
+        for (auto& [key, member] : members)
+            EmptyBottomUp(member, depth + 1);
+        members.clear();
+    } else if (value.is_array()) {
+        auto& items = value.get_ref<nlohmann::json::array_t&>();
+        for (auto& item : items)
+            EmptyBottomUp(item, depth + 1);
+        items.clear();
+    }
+}
+} // namespace
+
+void DiscardJson(nlohmann::json&& value) {
+    nlohmann::json gone = std::move(value);
+    EmptyBottomUp(gone, 0);
+}
+
 nlohmann::json ParseJsonText(std::string_view text, const std::string& what) {
     if (std::optional<nlohmann::json> value = ReadWellFormedJson(text))
         return std::move(*value);

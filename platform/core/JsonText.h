@@ -22,6 +22,10 @@ public:
 nlohmann::json ParseJsonText(std::string_view text, const std::string& what);
 // The same, keeping the keys of each object in the order of the text (for tools that write it back).
 nlohmann::ordered_json ParseOrderedJsonText(std::string_view text, const std::string& what);
+// Destroys a value bottom-up, emptying each list and object after its items. nlohmann's own destructor
+// first moves every nested value onto a stack of its own, which for a data file of many small values costs
+// about as much again as freeing them. Levels deeper than kMaxJsonDepth are left to that destructor.
+void DiscardJson(nlohmann::json&& value);
 // Only the depth check, for JSON another library parses. Throws JsonTooDeepError.
 void CheckJsonDepth(std::string_view text, const std::string& what);
 

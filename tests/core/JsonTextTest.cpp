@@ -44,6 +44,21 @@ TEST(JsonTextTest, NestingUpToTheLimitParsesAndDeeperIsRefusedByName) {
     EXPECT_THROW(ParseJsonText("[1,", "data.json"), nlohmann::json::parse_error);
 }
 
+// Discarding a value takes it whatever its shape, also one nested far deeper than data files may be (the
+// levels past the limit go to nlohmann's own destructor); the sanitizer build tells any value left behind.
+TEST(JsonTextTest, DiscardingAValueTakesItAtAnyDepth) {
+    nlohmann::json deep = 1;
+    for (int i = 0; i < 20 * kMaxJsonDepth; ++i)
+        deep = i % 2 ? nlohmann::json::array({std::move(deep), "text that is not short"})
+                     : nlohmann::json{{"key", std::move(deep)}, {"other", {1, 2, 3}}};
+    nlohmann::json values[] = {std::move(deep), ParseJsonText(Nested(kMaxJsonDepth), "data.json"),
+                               nlohmann::json::parse(R"({"a": [1, {"b": "c"}, []], "d": {}})"), "text", 4};
+    for (auto& value : values) {
+        DiscardJson(std::move(value));
+        EXPECT_TRUE(value.is_null());
+    }
+}
+
 class JsonFileTest : public SceneTest {};
 
 TEST_F(JsonFileTest, ADataFileNestedTooDeepIsRefusedNamingIt) {
