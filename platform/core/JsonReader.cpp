@@ -69,13 +69,10 @@ private:
             return Object(out, depth + 1);
         case '[':
             return Array(out, depth + 1);
-        case '"': {
-            std::string s;
-            if (!String(s))
-                return false;
-            out = std::move(s);
-            return true;
-        }
+        case '"':
+            // Read straight into the value's own string.
+            out = Json(Json::value_t::string);
+            return String(out.get_ref<Json::string_t&>());
         case 't':
             out = true;
             return Literal("true");
