@@ -31,7 +31,7 @@ std::vector<std::pair<std::string, FileImporterFn>>& Importers() {
 const nlohmann::json* Member(const nlohmann::json& j, const char* key) {
     if (!j.is_object())
         return nullptr;
-    auto it = j.find(key);
+    auto it = j.find(std::string_view(key)); // compared as a view: no strlen at each step
     return it == j.end() ? nullptr : &*it;
 }
 
@@ -64,13 +64,15 @@ public:
     void ApplyFields() {
         for (auto& p : pending) {
             SetCurrent(&p.component->gameObject());
+            size_t entryKeys = p.named ? 1 : p.desc->count("component");
             if (auto enabled = p.desc->find("enabled"); enabled != p.desc->end()) {
                 FieldScope scope(*this, "enabled");
                 if (!enabled->is_boolean())
                     Fail("expected true or false");
                 SetEnabled(*p.component, enabled->get<bool>());
+                ++entryKeys;
             }
-            p.component->GetTypeInfo().read(*p.component, FieldJson{*p.desc, true}, *this);
+            p.component->GetTypeInfo().read(*p.component, FieldJson{*p.desc, entryKeys}, *this);
         }
     }
 
@@ -134,6 +136,7 @@ private:
     struct Pending {
         Component* component;
         const nlohmann::json* desc;
+        bool named = true; // an entry of a "components" list, which names its type
     };
 
     AssetStore& store;
@@ -375,7 +378,7 @@ private:
                     if (!c.value().is_object())
                         Fail(fmt::format("override of '{}': the changes of {} must be an object of fields",
                                          it.key(), c.key()));
-                    pending.push_back({comp, &c.value()});
+                    pending.push_back({comp, &c.value(), false});
                 }
             }
         }

@@ -45,12 +45,11 @@ std::string JsonTypeName(const nlohmann::json& j);
 struct FieldJson {
     // Implicit, so that a reader declared with FieldJson is called with the JSON value itself.
     FieldJson(const nlohmann::json& json) : value(json) {}
-    // A component's entry of a data file, whose "component" and "enabled" keys are not fields: the entry
-    // is read as it is instead of as a copy without them.
-    FieldJson(const nlohmann::json& json, bool isComponentEntry)
-        : value(json), componentEntry(isComponentEntry) {}
+    // A component's entry of a data file, of whose keys `entryKeys` ("component" and "enabled") are not
+    // fields: the entry is read as it is instead of as a copy without them.
+    FieldJson(const nlohmann::json& json, size_t entryKeys) : value(json), entryKeys(entryKeys) {}
     const nlohmann::json& value;
-    bool componentEntry = false;
+    size_t entryKeys = 0;
 };
 
 // Field values are written in the order of the Reflect lists, which ordered_json keeps.
@@ -250,18 +249,15 @@ class JsonReadVisitor {
 public:
     JsonReadVisitor(const nlohmann::json& o, LoadContext& c) : obj(o), ctx(c) {}
     explicit JsonReadVisitor(const FieldJson& fields, LoadContext& c)
-        : obj(fields.value), ctx(c), componentEntry(fields.componentEntry) {
-        if (componentEntry)
-            used = obj.count("component") + obj.count("enabled");
-    }
+        : obj(fields.value), ctx(c), componentEntry(fields.entryKeys > 0), used(fields.entryKeys) {}
 
     template <class F>
     void Field(const char* name, F& field) {
         // Each key names one field: once all are taken, the fields left have nothing to read.
-        if (AllUsed() || (componentEntry && IsEntryKey(name)))
+        if (AllUsed())
             return;
-        auto it = obj.find(name);
-        if (it == obj.end())
+        auto it = obj.find(std::string_view(name)); // compared as a view: no strlen at each step
+        if (it == obj.end() || (componentEntry && IsEntryKey(it.key())))
             return;
         ++used;
         FieldScope scope(ctx, name);
