@@ -123,7 +123,7 @@ TEST_F(CloneAndLoadTest, NestedTemplateWithOverrides) {
     Scene& s = LoadScene(R"({"objects": [
         {"template": "cart.json", "name": "PlayerCart", "position": [0, 0, 4],
          "overrides": {"": {"components": {"Holder": {"speed": 9}}},
-                       "Body": {"active": false, "components": {"Holder": {"target": "Other"}}}}},
+                       "Body": {"active": false, "components": {"Holder": {"enabled": false, "target": "Other"}}}}},
         {"name": "Other"}]})");
     GameObject& cart = *s.Roots()[0];
     EXPECT_EQ(cart.name, "PlayerCart");
@@ -134,6 +134,7 @@ TEST_F(CloneAndLoadTest, NestedTemplateWithOverrides) {
     EXPECT_FALSE(body.ActiveSelf());
     EXPECT_EQ(body.GetComponent<Holder>()->speed, 5);
     EXPECT_EQ(body.GetComponent<Holder>()->target.Get(), s.Roots()[1].get());
+    EXPECT_FALSE(body.GetComponent<Holder>()->IsEnabled()) << "an override's \"enabled\" is no field";
 }
 
 // The first copy of a nested template is built from its file and the later ones are cloned: every copy
