@@ -457,8 +457,13 @@ const std::string& AssetStore::ReadFileText(const std::string& relativePath) {
 std::vector<uint8_t> AssetStore::ReadBytes(const std::string& relativePath) {
     if (auto it = virtualBytes.find(relativePath); it != virtualBytes.end())
         return it->second;
-    const std::string& bytes = ReadFileText(relativePath);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    // Not through the kept buffer: binary files (sounds, models) are the largest, and it would keep the
+    // largest one's size for good.
+    std::string error;
+    std::optional<std::string> bytes = ReadRegularFile(FullPath(relativePath), error);
+    if (!bytes)
+        throw SceneLoadError(relativePath + ": " + error);
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 void AssetStore::AddVirtualBytes(const std::string& relativePath, std::vector<uint8_t> content) {
