@@ -128,7 +128,7 @@ public:
         if (std::string object = CurrentObjectPath(); !object.empty())
             msg += ": object '" + object + "'";
         if (!fieldPath.empty())
-            msg += ": field '" + FieldPathText() + "'";
+            msg += ": field '" + FieldPathText(fieldPath) + "'";
         throw SceneLoadError(msg + ": " + what);
     }
 

@@ -88,11 +88,8 @@ void SceneFieldWriter::Fail(const std::string& what) {
     std::string msg = file;
     if (current)
         msg += ": " + current->GetTypeInfo().name;
-    std::string field;
-    for (const auto& p : fieldPath)
-        field += (field.empty() || p.front() == '[' ? "" : ".") + p;
-    if (!field.empty())
-        msg += ": field '" + field + "'";
+    if (!fieldPath.empty())
+        msg += ": field '" + FieldPathText(fieldPath) + "'";
     throw SceneWriteError(msg + ": " + what);
 }
 

@@ -451,7 +451,7 @@ nlohmann::ordered_json FieldIO<T>::Write(const T& in, WriteContext& ctx) {
     } else if constexpr (IsVector<T>::value) {
         ojson out = ojson::array();
         for (size_t i = 0; i < in.size(); ++i) {
-            FieldScope scope(ctx.fieldPath, fmt::format("[{}]", i));
+            FieldScope scope(ctx.fieldPath, i);
             out.push_back(FieldIO<typename T::value_type>::Write(in[i], ctx));
         }
         return out;

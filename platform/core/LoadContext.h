@@ -30,6 +30,10 @@ struct FieldStep {
     size_t index = 0;
     bool isIndex = false;
 };
+using FieldPath = std::vector<FieldStep>;
+
+// The field path as messages write it: "list[2].count".
+std::string FieldPathText(const FieldPath& path);
 
 class LoadContext {
 public:
@@ -45,44 +49,35 @@ public:
     // Throws SceneLoadError naming file, object and the field path below.
     [[noreturn]] virtual void Fail(const std::string& what) = 0;
 
-    std::vector<FieldStep> fieldPath;
-    // The field path as messages write it: "list[2].count".
-    std::string FieldPathText() const;
+    FieldPath fieldPath;
 };
 
 // Keeps the field path for error messages while one field is read (or written: WriteContext.h).
 class FieldScope {
 public:
-    FieldScope(std::vector<std::string>& fieldPath, std::string name) : textPath(&fieldPath) {
-        textPath->push_back(std::move(name));
-    }
-    // A name that outlives the scope: a literal, or a key of the JSON being read.
-    FieldScope(LoadContext& c, const char* name) : steps(&c.fieldPath) { steps->push_back({name}); }
-    FieldScope(LoadContext& c, const std::string& name) : steps(&c.fieldPath) { steps->push_back({name}); }
+    // A name that outlives the scope: a literal, or a key of the JSON being read or written.
+    FieldScope(FieldPath& p, const char* name) : path(p) { path.push_back({name}); }
+    FieldScope(FieldPath& p, const std::string& name) : path(p) { path.push_back({name}); }
     // A name made for the scope, kept by it.
-    FieldScope(LoadContext& c, std::string&& name) : steps(&c.fieldPath), owned(std::move(name)) {
-        steps->push_back({owned});
+    FieldScope(FieldPath& p, std::string&& name) : path(p), owned(std::move(name)) {
+        path.push_back({owned});
     }
-    // The element at `index` of the list being read.
-    FieldScope(LoadContext& c, size_t index) : steps(&c.fieldPath) { steps->push_back({{}, index, true}); }
-    ~FieldScope() {
-        if (textPath)
-            textPath->pop_back();
-        else
-            steps->pop_back();
-    }
+    // The element at `index` of the list being read or written.
+    FieldScope(FieldPath& p, size_t index) : path(p) { path.push_back({{}, index, true}); }
+    template <class Step>
+    FieldScope(LoadContext& c, Step&& step) : FieldScope(c.fieldPath, std::forward<Step>(step)) {}
+    ~FieldScope() { path.pop_back(); }
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;
 
 private:
-    std::vector<std::string>* textPath = nullptr;
-    std::vector<FieldStep>* steps = nullptr;
+    FieldPath& path;
     std::string owned;
 };
 
-inline std::string LoadContext::FieldPathText() const {
+inline std::string FieldPathText(const FieldPath& path) {
     std::string out;
-    for (const FieldStep& step : fieldPath) {
+    for (const FieldStep& step : path) {
         if (step.isIndex) {
             out += '[';
             out += std::to_string(step.index);

@@ -30,7 +30,7 @@ public:
     // Throws SceneWriteError naming the field path below.
     [[noreturn]] virtual void Fail(const std::string& what) = 0;
 
-    std::vector<std::string> fieldPath;
+    FieldPath fieldPath;
 };
 
 } // namespace ec
