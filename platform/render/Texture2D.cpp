@@ -145,7 +145,8 @@ void Texture2D::SetPixels(std::span<const Color> colors) {
 }
 
 void Texture2D::SetPixels(int x, int y, int bw, int bh, std::span<const Color> colors) {
-    if (readable || IsFloat())
+    // An 8-bit texture takes blocks also when it is not readable (staged once its pixels are released).
+    if (IsFloat())
         CheckReadable("SetPixels");
     if (x < 0 || y < 0 || bw < 0 || bh < 0 || x + bw > width || y + bh > height)
         throw TextureError(
@@ -214,7 +215,7 @@ void Texture2D::Fill(const Color& c) {
 }
 
 void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
-    if (readable || IsFloat())
+    if (IsFloat())
         CheckReadable("Apply");
     Touch();
     if (makeNoLongerReadable) {
